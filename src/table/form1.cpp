@@ -228,46 +228,56 @@ void Form1::messageBox(const std::string& prompt, const std::string& title) {
     Timer1.stop();
     blend_.jump(); // the serve puts the puck on the centre line at once
     showScores();
+    if (closing_) {
+        return; // the player closed the window as the goal came: nobody is left to read it
+    }
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
                     QString::fromStdString(prompt), QMessageBox::Ok, this);
-    box.setWindowModality(Qt::ApplicationModal);
     widenForTitle(box);
-    box_ = &box;
-    if (QApplication::applicationState() == Qt::ApplicationActive) {
-        box.exec();
-    } else {
+    // The game holds itself while the box is up: no tick runs and its controls are disabled, as
+    // under a modal box. The window system is not told the box is modal, though: it would then
+    // refuse the game's own window a close request (its close button, a taskbar's close), and a
+    // player must always be able to quit.
+    box.setWindowModality(Qt::NonModal);
+    const bool active = QApplication::applicationState() == Qt::ApplicationActive;
+    QMetaObject::Connection comeBack;
+    if (!active) {
         // Working in another program's window, the player keeps the keyboard: the box comes up
-        // without taking it and the game's window asks for attention. Qt would activate a modal
-        // window, so the game's controls wait for the box, disabled as under a modal one, and
-        // the box takes the focus once the player comes back.
-        box.setWindowModality(Qt::NonModal);
+        // without taking it, the game's window asks for attention, and the box takes the focus
+        // once the player comes back.
         box.setAttribute(Qt::WA_ShowWithoutActivating);
-        const auto comeBack = connect(qApp, &QGuiApplication::applicationStateChanged, &box,
-                                      [&box](Qt::ApplicationState state) {
-                                          if (state == Qt::ApplicationActive) {
-                                              box.raise();
-                                              box.activateWindow();
-                                          }
-                                      });
-        QWidget* const focused = focusWidget();
-        Picture1->setEnabled(false);
-        cpu->setEnabled(false);
-        QEventLoop answered;
-        connect(&box, &QDialog::finished, &answered, &QEventLoop::quit);
-        box.show();
+        comeBack = connect(qApp, &QGuiApplication::applicationStateChanged, &box,
+                           [&box](Qt::ApplicationState state) {
+                               if (state == Qt::ApplicationActive) {
+                                   box.raise();
+                                   box.activateWindow();
+                               }
+                           });
+    }
+    QWidget* const focused = focusWidget();
+    Picture1->setEnabled(false);
+    cpu->setEnabled(false);
+    QEventLoop answered;
+    connect(&box, &QDialog::finished, &answered, &QEventLoop::quit);
+    box_ = &box;
+    box.show();
+    if (active) {
+        box.activateWindow();
+    } else {
         QApplication::alert(this);
-        answered.exec();
-        disconnect(comeBack);
-        Picture1->setEnabled(true);
-        cpu->setEnabled(true);
-        if (focused) {
-            focused->setFocus();
-        }
     }
+    answered.exec();
     box_ = nullptr;
-    if (!closing_) {
-        Timer1.start();
+    disconnect(comeBack);
+    if (closing_) {
+        return;
     }
+    Picture1->setEnabled(true);
+    cpu->setEnabled(true);
+    if (focused) {
+        focused->setFocus();
+    }
+    Timer1.start();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

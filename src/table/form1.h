@@ -40,6 +40,8 @@ class Form1 : public QWidget, private rink::Host {
     long long ticks() const { return ticks_; }
     // When the rink is drawn: at once on X11, at the compositor's frames on Wayland.
     const FramePacer& pacer() const { return *pacer_; }
+    // The goal box while it is up, else null.
+    QMessageBox* goalBox() const { return box_; }
 
     // Sounds the beep: the click by default; replaceable so that tests can count beeps.
     std::function<void()> beeper;

@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
             std::printf("audible %lld %d\n", ::now(), now);
             std::fflush(stdout);
         }
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = form.goalBox();
         if (box && box != seen) {
             seen = box;
             log("box");

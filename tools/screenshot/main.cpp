@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -43,7 +44,7 @@ int main(int argc, char* argv[]) {
     QEventLoop goal;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
+        if (QMessageBox* box = form.goalBox()) {
             box->close();
         } else if (game.controls.Scorered.Caption == "2" && !game.state.goalPending) {
             goal.quit();
