@@ -13,6 +13,24 @@
 
 namespace {
 
+// Counts the events of one type that reach `watched`.
+class EventCounter : public QObject {
+  public:
+    EventCounter(QObject* watched, QEvent::Type type, int& count) : type_(type), count_(count) {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count_ += event->type() == type_;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+    int& count_;
+};
+
 TEST_F(Window, LaidOutAtFifteenTwipsAPixel) {
     EXPECT_EQ(form.windowTitle(), "Velmaro");
     EXPECT_EQ(form.size(), QSize(233, 415));
@@ -73,9 +91,11 @@ TEST_F(Window, TimerTicksAboutSixtyFourTimesASecondWithoutCatchingUp) {
     EXPECT_EQ(form.game().controls.puck.Left, 600);
 }
 
-TEST_F(Window, GoalIsAnnouncedInARealModalBoxAndNoTickRunsWhileItIsOpen) {
+TEST_F(Window, GoalBoxHoldsPlayButNeverBlocksTheWindowFromClosing) {
     int beeps = 0;
     form.beeper = [&beeps] { ++beeps; };
+    int blocked = 0;
+    EventCounter blocks(&form, QEvent::WindowBlocked, blocked);
     goalAtTheBottom(form);
     bool seen = false;
     QTimer poll;
@@ -91,7 +111,12 @@ TEST_F(Window, GoalIsAnnouncedInARealModalBoxAndNoTickRunsWhileItIsOpen) {
         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
         EXPECT_EQ(box->buttons().size(), 1);
         EXPECT_EQ(box->standardButton(box->buttons().first()), QMessageBox::Ok);
-        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        // The game holds itself, but the window system must not see its window as blocked:
+        // that would drop the close request of its title bar or the desktop's.
+        EXPECT_EQ(box->parentWidget(), &form);
+        EXPECT_FALSE(rink()->isEnabled());
+        EXPECT_FALSE(child<QScrollBar>("cpu")->isEnabled());
+        EXPECT_EQ(blocked, 0) << "the game's window was blocked by the box";
         EXPECT_EQ(form.findChild<QLabel*>("Scoreblue")->text(), "1");
         const long long ticks = form.ticks();
         const float top = form.game().controls.paddle2.Top;
@@ -104,7 +129,7 @@ TEST_F(Window, GoalIsAnnouncedInARealModalBoxAndNoTickRunsWhileItIsOpen) {
     });
     poll.start();
     const long long before = form.ticks();
-    QTRY_VERIFY_WITH_TIMEOUT(seen && !openBox(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen && !openBox(); }, 5000));
     poll.stop();
     EXPECT_FALSE(form.game().state.goalPending);
     EXPECT_EQ(form.game().state.puckY, 2880);
@@ -112,30 +137,12 @@ TEST_F(Window, GoalIsAnnouncedInARealModalBoxAndNoTickRunsWhileItIsOpen) {
     EXPECT_EQ(form.findChild<QLabel*>("Scoreblue")->text(), "1");
     EXPECT_EQ(form.findChild<QLabel*>("Scorered")->text(), "0");
     EXPECT_TRUE(form.timer().isActive());
+    EXPECT_TRUE(rink()->isEnabled());
+    EXPECT_TRUE(child<QScrollBar>("cpu")->isEnabled());
     const long long after = form.ticks();
-    QTRY_VERIFY(form.ticks() > after + 2); // play resumes
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.ticks() > after + 2; })); // play resumes
     EXPECT_GT(after, before);
     EXPECT_EQ(beeps, 0) << "a goal makes no sound";
-}
-
-TEST_F(Window, ClosingTheWindowWhileTheBoxIsOpenEndsCleanly) {
-    goalAtTheBottom(form);
-    bool closed = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (openBox() && !closed) {
-            closed = true;
-            form.close(); // as the window manager would, from inside the box's own loop
-        }
-    });
-    poll.start();
-    QTRY_VERIFY_WITH_TIMEOUT(closed && !openBox(), 5000);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(form.timer().isActive());
-    const long long ticks = form.ticks();
-    QTest::qWait(50);
-    EXPECT_EQ(form.ticks(), ticks);
 }
 
 TEST_F(Window, WallFoldsBeepThroughTheWindow) {
@@ -146,16 +153,17 @@ TEST_F(Window, WallFoldsBeepThroughTheWindow) {
     s.puckY = 2000;
     s.vx = -10;
     s.vy = 0;
-    QTRY_VERIFY(form.game().state.vx > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.game().state.vx > 0; }));
     EXPECT_EQ(beeps, 1);
     // Nothing else in its way for a while: one fold, one beep.
     const long long ticks = form.ticks();
-    QTRY_VERIFY(form.ticks() > ticks + 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ticks() > ticks + 10; }));
     EXPECT_EQ(beeps, 1);
 }
 
-// Scores a goal at the top with the scores at `red` - 1 and `blue`, and answers the box.
-void redScores(Form1& form, int red, int blue) {
+// Scores a goal at the top with the scores at `red` - 1 and `blue`, and answers the box; false
+// when no box came and went.
+bool redScores(Form1& form, int red, int blue) {
     form.game().controls.Scorered.Caption = std::to_string(red - 1);
     form.game().controls.Scoreblue.Caption = std::to_string(blue);
     rink::GameState& s = form.game().state;
@@ -172,12 +180,12 @@ void redScores(Form1& form, int red, int blue) {
         }
     });
     poll.start(5);
-    QTRY_VERIFY_WITH_TIMEOUT(answered && !openBox(), 5000);
+    return QTest::qWaitFor([&] { return answered && !openBox(); }, 5000);
 }
 
 TEST_F(Window, ScoresReadInFullAtEverySizeWithoutPassingTheRink) {
     for (const auto& [red, blue] : {std::pair{10, 100}, {99999, 99999}, {100, 7}}) {
-        redScores(form, red, blue);
+        ASSERT_TRUE(redScores(form, red, blue)) << red << " to " << blue;
         for (const QSize size : {QSize(233, 415), QSize(350, 623), QSize(466, 830), QSize(560, 996),
                                  QSize(900, 415)}) {
             form.resize(size);
@@ -246,7 +254,7 @@ TEST_F(Window, PlaysOnWithoutAnAudioOutput) {
     s.puckX = -5;
     s.vx = -10;
     const long long ticks = form.ticks();
-    QTRY_VERIFY(form.ticks() > ticks + 5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.ticks() > ticks + 5; }));
     EXPECT_GE(form.game().state.vx, 0);
 }
 

@@ -29,7 +29,12 @@ struct Window : ::testing::Test {
     Form1 form;
 };
 
-// The goal box while one is open, else null.
+// The goal box while one is shown, else null.
 inline QMessageBox* openBox() {
-    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
 }
