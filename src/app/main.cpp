@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "command_line.h"
 #include "form1.h"
 #include "quit_on_signal.h"
 #include "start_up_guard.h"
@@ -6,9 +7,26 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // The options are answered before Qt is asked for a display: --help and --version need none.
+    const CommandLine line = CommandLine::parse({argv + (argc > 0 ? 1 : 0), argv + argc});
+    switch (line.action) {
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        // A reader gone is a write error to report, not a signal to die of.
+        std::signal(SIGPIPE, SIG_IGN);
+        return printAndClose(line.action == CommandLine::Action::Help ? helpText() : versionText(),
+                             stdout, stderr);
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "velmaro: %s\n", line.problem.c_str());
+        return 2;
+    case CommandLine::Action::Play:
+        break;
+    }
     // Each tick repaints a few rectangles of some hundred pixels. On X11, sending those through
     // the socket costs less than shared memory, whose every frame waits for the server to be done
     // with the segment; this roughly halves the game's CPU time there. Other platforms ignore it.
