@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <csignal>
 #include <cstdio>
@@ -40,6 +43,19 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("velmaro"));
     QApplication::setDesktopFileName(QStringLiteral(VELMARO_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velmaro.png")));
+
+    // The player's language where the game speaks it (else English), and Qt's own words (the
+    // box's button) where Qt's translations are installed.
+    QTranslator qtWords;
+    if (qtWords.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtWords);
+    }
+    QTranslator gameWords;
+    if (gameWords.load(QLocale(), QStringLiteral("velmaro"), QStringLiteral("_"),
+                       QStringLiteral(":/i18n"))) {
+        QApplication::installTranslator(&gameWords);
+    }
 
     QuitOnSignal quitOnSignal;
     Form1 form;

@@ -5,7 +5,9 @@
 #include "frame_pacer.h"
 #include "rink_view.h"
 #include "skill_bar.h"
+#include "table_accessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -66,6 +68,35 @@ void widenForTitle(QMessageBox& box) {
     }
 }
 
+// The goal box's title in the player's language.
+QString goalTitle(const std::string& title) {
+    if (title == "Red goal") {
+        return Form1::tr("Red goal");
+    }
+    if (title == "Blue goal") {
+        return Form1::tr("Blue goal");
+    }
+    return QString::fromStdString(title);
+}
+
+// The goal box's prompt, "HIGH to LOW", in the player's language; a translation may write the
+// numbers in its own way (%L1). Untranslated it is the game's own text.
+QString goalPrompt(const std::string& prompt) {
+    const std::size_t to = prompt.find(" to ");
+    const QString text = Form1::tr("%1 to %2");
+    if (to == std::string::npos || text == QLatin1String("%1 to %2")) {
+        return QString::fromStdString(prompt);
+    }
+    const auto number = [](const std::string& digits) -> QString {
+        bool whole = false;
+        const qlonglong value = QString::fromStdString(digits).toLongLong(&whole);
+        return whole ? QStringLiteral("%L1").arg(value) : QString::fromStdString(digits);
+    };
+    const QString high = number(prompt.substr(0, to));
+    const QString low = number(prompt.substr(to + 4));
+    return text.arg(high, low);
+}
+
 void scaleFont(QWidget* widget, double twips, bool bold, const TwipsScale& scale) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
@@ -81,12 +112,16 @@ Form1::Form1(QWidget* parent)
       tickTimes_(std::int64_t(tickMilliseconds) * 1000 * 1000) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Velmaro"));
+    QAccessible::installFactory(tableAccessible);
 
     auto* click = new ClickSound(&QApplication::beep, this);
     beeper = [click] { click->play(); };
 
     Picture1 = new RinkView(game_.controls, this);
     Picture1->onMouseMove = [this](QPointF twips) { Picture1_MouseMove(twips); };
+    Picture1->setAccessibleName(tr("Rink"));
+    Picture1->setAccessibleDescription(
+        tr("Move the mouse over the rink to play the red paddle in the lower half"));
     pacer_ = new FramePacer(
         this, [this] { return draw(); }, this);
 
@@ -102,7 +137,7 @@ Form1::Form1(QWidget* parent)
     connect(cpu, &QScrollBar::valueChanged, this,
             [this](int value) { game_.controls.cpu.Value = value; });
 
-    Label1 = new QLabel(QStringLiteral("CPU skill"), this);
+    Label1 = new QLabel(tr("CPU skill"), this);
     Label1->setObjectName("Label1");
     Label1->setBuddy(cpu);
     cpu->setAccessibleName(Label1->text());
@@ -126,6 +161,7 @@ Form1::Form1(QWidget* parent)
     setMinimumSize(smallest);
     resize(smallest);
     layoutControls();
+    showScores();
 
     clock_.start();
     Timer1.setTimerType(Qt::PreciseTimer);
@@ -195,6 +231,15 @@ void Form1::showScores() {
     };
     show(Scorered, game_.controls.Scorered.Caption);
     show(Scoreblue, game_.controls.Scoreblue.Caption);
+    // A screen reader hears whose score it is, and each new one as the name changes.
+    const QString red = tr("Red score %1").arg(Scorered->text());
+    const QString blue = tr("Blue score %1").arg(Scoreblue->text());
+    if (Scorered->accessibleName() != red) {
+        Scorered->setAccessibleName(red);
+    }
+    if (Scoreblue->accessibleName() != blue) {
+        Scoreblue->setAccessibleName(blue);
+    }
     placeScores();
 }
 
@@ -231,8 +276,8 @@ void Form1::messageBox(const std::string& prompt, const std::string& title) {
     if (closing_) {
         return; // the player closed the window as the goal came: nobody is left to read it
     }
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
-                    QString::fromStdString(prompt), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, goalTitle(title), goalPrompt(prompt), QMessageBox::Ok,
+                    this);
     widenForTitle(box);
     // The game holds itself while the box is up: no tick runs and its controls are disabled, as
     // under a modal box. The window system is not told the box is modal, though: it would then

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real game read by a screen reader's means (AT-SPI), in English and in German: a private X
+# server, a private session bus on which the accessibility bus and its registry start as a
+# desktop starts them, and accessible_tree.py reading the tree and answering the goal box.
+#   screen_reader.sh GAME WORK
+set -euo pipefail
+app=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+# shellcheck source=tests/lib/checks.sh
+source "$(dirname "$0")/../lib/checks.sh"
+# shellcheck disable=SC2034 # read by fail
+fail_logs=("$work/bus.log")
+
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export PULSE_SERVER=unix:/nonexistent/velmaro-test
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -noreset -screen 0 800x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+
+# Debian's own Python, which has the AT-SPI bindings (python3-gi, gir1.2-atspi-2.0).
+dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/accessible_tree.py" "$app" "$work" \
+    en_GB.UTF-8 de_DE.UTF-8 2>"$work/bus.log" || fail "the screen reader's checks failed"
+echo "a screen reader finds the frame, the rink, whose score is whose, the slider and the goal box"
