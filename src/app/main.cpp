@@ -10,9 +10,38 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+
+namespace {
+
+// A locale name that is not even a language tag ("@x!") makes fontconfig complain on the
+// terminal; the game's words are English then anyway, and so are the fonts' languages.
+void quietBrokenLocale() {
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = std::getenv(variable);
+        if (name && *name) {
+            break;
+        }
+    }
+    if (!name || !*name || std::getenv("FC_LANG")) {
+        return;
+    }
+    std::size_t letters = 0;
+    while (std::isalpha(static_cast<unsigned char>(name[letters]))) {
+        ++letters;
+    }
+    if (letters == 0 || !std::strchr("_-.@", name[letters])) {
+        ::setenv("FC_LANG", "en", 0);
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // The options are answered before Qt is asked for a display: --help and --version need none.
@@ -30,6 +59,7 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::Play:
         break;
     }
+    quietBrokenLocale();
     // Each tick repaints a few rectangles of some hundred pixels. On X11, sending those through
     // the socket costs less than shared memory, whose every frame waits for the server to be done
     // with the segment; this roughly halves the game's CPU time there. Other platforms ignore it.

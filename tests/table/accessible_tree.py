@@ -39,6 +39,10 @@ EXPECTED = {
     },
 }
 
+# A locale the game has no words for, a broken one, or none at all: English.
+for fallback in ("xx_YY.UTF-8", "@broken!", "LC_ALL=C"):
+    EXPECTED[fallback] = EXPECTED["en_GB.UTF-8"]
+
 game, work = sys.argv[1], sys.argv[2]
 failures = []
 
@@ -88,10 +92,15 @@ listener.register("object:property-change:accessible-name")
 games = []
 for language in sys.argv[3:]:
     expected = EXPECTED[language]
-    out = open(os.path.join(work, f"{language}.out"), "w+", encoding="utf-8")
-    env = dict(os.environ, LANG=language, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    env.pop("LC_ALL", None)
-    env.pop("LANGUAGE", None)
+    out = open(os.path.join(work, f"{len(games)}.out"), "w+", encoding="utf-8")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    for name in ("LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE", "FC_LANG"):
+        env.pop(name, None)
+    if language.startswith("LC_ALL="):
+        env["LANG"] = "de_DE.UTF-8"
+        env["LC_ALL"] = language.split("=", 1)[1]
+    else:
+        env["LANG"] = language
     process = subprocess.Popen([game], env=env, stdout=out, stderr=subprocess.STDOUT)
     games.append((language, expected, process, out))
 
@@ -126,8 +135,14 @@ for language, want, process, out in games:
     if not slider:
         fail(f"{language}: no slider named {want['skill']!r}")
     else:
-        value = slider.get_value_iface()
-        got = (value.get_current_value(), value.get_minimum_value(), value.get_maximum_value())
+        got = tuple(
+            read(slider)
+            for read in (
+                Atspi.Value.get_current_value,
+                Atspi.Value.get_minimum_value,
+                Atspi.Value.get_maximum_value,
+            )
+        )
         if got != (70, 5, 150):
             fail(f"{language}: the slider reads {got}, not (70, 5, 150)")
     if not find(frame, "label", want["skill"]):
@@ -155,7 +170,7 @@ for language, want, process, out in games:
     if not button:
         fail(f"{language}: the goal box has no button")
         continue
-    button.get_action_iface().do_action(0)
+    Atspi.Action.do_action(button, 0)
     end = time.monotonic() + 5
     while find(app, "alert") and time.monotonic() < end:
         pump(0.1)
