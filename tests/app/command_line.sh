@@ -66,14 +66,11 @@ write_fails closed "Bad file descriptor"
 status=0
 env -u DISPLAY "$app" --version >/dev/full 2>"$work/full.err" || status=$?
 write_fails full "No space left on device"
-# A reader that is gone before the first byte: a pipe whose reading end is closed.
-status=$(python3 - "$app" 2>"$work/gone.err" <<'PY'
-import os, subprocess, sys
-reader, writer = os.pipe()
-os.close(reader)
-env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-print(subprocess.run([sys.argv[1], "--version"], stdout=writer, env=env).returncode)
-PY
-)
+# A reader that is gone before the first byte: a pipe whose reading end has been closed.
+exec 3> >(:)
+wait $!
+status=0
+env -u DISPLAY "$app" --version >&3 2>"$work/gone.err" || status=$?
+exec 3>&-
 write_fails gone "Broken pipe"
 echo "--help, --version (velmaro $version), refusals and write errors as a terminal user expects"
