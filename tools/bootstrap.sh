@@ -53,8 +53,10 @@ fi
 # UndefinedBehaviorSanitizer, any report fatal (leaks of the system's own libraries are
 # suppressed: tests/sanitizers/lsan.supp); and the package tier once, on the normal build. The
 # desktop tier mostly waits on its windows and servers, so the sanitizer build, and then the
-# package tier, run behind the tests at the lowest CPU priority: the tests keep the processor
-# they ask for. What runs behind says how long it took, and its output comes in one piece after.
+# package tier, run behind the tests in the idle scheduling class (chrt --idle): they get the
+# processor only when no test wants it, and give it up the moment one wakes (lowering their nice
+# value alone was not enough: a click of the sound tests came out cut short while a build ran at
+# nice 19). What runs behind says how long it took, and its output comes in one piece after.
 sanitized=${VELMARO_SANITIZE_BUILD_DIR:-$build-asan}
 logs=$build/bootstrap-logs
 mkdir -p "$logs"
@@ -68,13 +70,13 @@ kill_tree() {
     kill "$1" 2>/dev/null || true
 }
 trap '[ -z "$behind_pid" ] || kill_tree "$behind_pid"' EXIT
-# behind NAME COMMAND...: COMMAND in the background at the lowest priority, its output in a log.
+# behind NAME COMMAND...: COMMAND in the background, idle class, its output in a log.
 behind() {
     local name=$1
     shift
     (
         start=$SECONDS status=0
-        renice -n 19 -p "$BASHPID" >/dev/null
+        chrt --idle --pid 0 "$BASHPID"
         "$@" >"$logs/$name.log" 2>&1 || status=$?
         echo "bootstrap: $name took $((SECONDS - start)) s, behind the tests" >>"$logs/$name.log"
         exit "$status"
