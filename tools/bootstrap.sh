@@ -52,11 +52,11 @@ fi
 # The unit and desktop tiers; then the same again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, any report fatal (leaks of the system's own libraries are
 # suppressed: tests/sanitizers/lsan.supp); and the package tier once, on the normal build. The
-# desktop tier mostly waits on its windows and servers, so the sanitizer build, and then the
-# package tier, run behind the tests in the idle scheduling class (chrt --idle): they get the
-# processor only when no test wants it, and give it up the moment one wakes (lowering their nice
-# value alone was not enough: a click of the sound tests came out cut short while a build ran at
-# nice 19). What runs behind says how long it took, and its output comes in one piece after.
+# window tests mostly wait on their windows, so the sanitizer build, and then the package tier,
+# run behind them in the idle scheduling class (chrt --idle): they get the processor only when no
+# test wants it. The sound tests run last, with nothing behind them: a click of theirs came out
+# cut short twice in two runs while a build ran behind, at nice 19 and in the idle class alike.
+# What runs behind says how long it took, and its output comes in one piece after.
 sanitized=${VELMARO_SANITIZE_BUILD_DIR:-$build-asan}
 logs=$build/bootstrap-logs
 mkdir -p "$logs"
@@ -104,15 +104,21 @@ sanitizer_build() {
     cmake --build "$sanitized" -j "$jobs"
 }
 
-step "tests (the sanitizer build behind them)"
+step "tests but the sound's (the sanitizer build behind them)"
 behind "sanitizer build" sanitizer_build
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --label-regex '^(unit|desktop)$'
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --label-regex '^(unit|desktop)$' \
+    --label-exclude '^sound$'
 step "sanitizer build, the rest"
 collect
-step "sanitizer tests (the package tier behind them)"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+step "sanitizer tests but the sound's (the package tier behind them)"
 behind "package tier" ctest --test-dir "$build" --output-on-failure --label-regex '^package$'
-LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0" \
-    ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" --label-regex '^(unit|desktop)$'
+ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" --label-regex '^(unit|desktop)$' \
+    --label-exclude '^sound$'
 step "package tier, the rest"
 collect
+step "sound tests, nothing behind them"
+ctest --test-dir "$build" --output-on-failure --label-regex '^sound$'
+step "sanitizer sound tests"
+ctest --test-dir "$sanitized" --output-on-failure --label-regex '^sound$'
 step end

@@ -103,16 +103,16 @@ copy_tree() {
     fi
     echo "ci: $(git -C "$tree" rev-parse --short HEAD) copied into a fresh root at $root"
 }
-# The README's test command, as it stands there. Its three ctest runs (the unit and desktop
-# tiers twice, the package tier once) must have run tests.
+# The README's test command, as it stands there. Its five ctest runs (for each build the unit and
+# desktop tiers but the sound tests, then those; the package tier once) must have run tests.
 test_command() {
     VELMARO_ROOT_TARBALL=$tarball \
         root_run "$root" bash -c 'cd /srv/velmaro/main && tools/bootstrap.sh test' 2>&1 |
         tee "$run/test.log"
     local passed
     passed=$(grep -cE '^100% tests passed, 0 tests failed out of [1-9][0-9]*$' "$run/test.log" || true)
-    ((passed == 3)) || {
-        echo "ci: expected three passing test runs, saw $passed" >&2
+    ((passed == 5)) || {
+        echo "ci: expected five passing test runs, saw $passed" >&2
         return 1
     }
 }
