@@ -13,7 +13,7 @@ logs=$build/bench-logs
 
 # shellcheck source=tools/lib/packages.sh
 source "$root/tools/lib/packages.sh"
-ensure_project_packages "$root" "${bench_packages[@]}"
+ensure_project_packages "$root" test "${bench_packages[@]}"
 
 # The table: one row per figure, with what it is measured against.
 rows=()

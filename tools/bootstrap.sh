@@ -24,39 +24,101 @@ step() {
     step_name=$1 step_start=$SECONDS
 }
 
-# What building and testing need is listed in debian/control's Build-Depends.
+# What building needs is listed in debian/control's Build-Depends; what the tests add, there
+# (marked <!nocheck>) and in debian/tests/control. Playing installs only the first.
 # shellcheck source=tools/lib/packages.sh
 source "$root/tools/lib/packages.sh"
 step installs
-ensure_project_packages "$root"
+ensure_project_packages "$root" "$mode"
 
 jobs=$(nproc)
-# Testing, a warning is an error. Playing leaves the setting as the build has it (off in a new
-# one), so that playing after testing builds nothing again.
-werror=()
-[ "$mode" = play ] || werror=(-DVELMARO_WERROR=ON)
+# Testing builds every tier's tests, requires every tool they use, and makes a warning an error.
+# Playing leaves those settings as the build has them (in a new one: no tests, warnings as
+# warnings), so that playing after testing builds nothing again.
+options=()
+if [ "$mode" = test ]; then
+    options=(-DVELMARO_BUILD_TESTS=ON -DVELMARO_FULL_SUITE=ON -DVELMARO_WERROR=ON)
+elif [ ! -f "$build/CMakeCache.txt" ]; then
+    options=(-DVELMARO_BUILD_TESTS=OFF)
+fi
 step build
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 cmake --build "$build" -j "$jobs"
 
 if [ "$mode" = play ]; then
     step play
     exec "$build/src/app/velmaro"
 fi
-step tests
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
-
-# The same suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer, any report
-# fatal; leaks of the system's own libraries are suppressed (tests/sanitizers/lsan.supp).
-step "sanitizer build"
+# The unit and desktop tiers; then the same again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, any report fatal (leaks of the system's own libraries are
+# suppressed: tests/sanitizers/lsan.supp); and the package tier once, on the normal build. The
+# window tests mostly wait on their windows, so the sanitizer build, and then the package tier,
+# run behind them in the idle scheduling class (chrt --idle): they get the processor only when no
+# test wants it. The sound tests run last, with nothing behind them: a click of theirs came out
+# cut short twice in two runs while a build ran behind, at nice 19 and in the idle class alike.
+# What runs behind says how long it took, and its output comes in one piece after.
 sanitized=${VELMARO_SANITIZE_BUILD_DIR:-$build-asan}
-sanitize="-fsanitize=address,undefined -fsanitize=float-divide-by-zero -fno-sanitize-recover=all"
-sanitize+=" -fno-omit-frame-pointer"
-cmake -S "$root" -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMARO_WERROR=ON \
-    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
-cmake --build "$sanitized" -j "$jobs"
-step "sanitizer tests"
-# The package test (label package) builds the normal package again, so it runs only above.
-LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0" \
-    ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" --label-exclude '^package$'
+logs=$build/bootstrap-logs
+mkdir -p "$logs"
+behind_pid=
+# kill_tree PID: the process and everything it started.
+kill_tree() {
+    local c
+    for c in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        kill_tree "$c"
+    done
+    kill "$1" 2>/dev/null || true
+}
+trap '[ -z "$behind_pid" ] || kill_tree "$behind_pid"' EXIT
+# behind NAME COMMAND...: COMMAND in the background, idle class, its output in a log.
+behind() {
+    local name=$1
+    shift
+    (
+        start=$SECONDS status=0
+        chrt --idle --pid 0 "$BASHPID"
+        "$@" >"$logs/$name.log" 2>&1 || status=$?
+        echo "bootstrap: $name took $((SECONDS - start)) s, behind the tests" >>"$logs/$name.log"
+        exit "$status"
+    ) &
+    behind_pid=$!
+    behind_name=$name
+}
+# collect: waits for what runs behind, shows its output, and fails if it failed.
+collect() {
+    local status=0
+    wait "$behind_pid" || status=$?
+    behind_pid=
+    cat "$logs/$behind_name.log"
+    ((status == 0)) || {
+        echo "bootstrap: $behind_name failed (status $status)" >&2
+        exit "$status"
+    }
+}
+sanitizer_build() {
+    local sanitize="-fsanitize=address,undefined -fsanitize=float-divide-by-zero"
+    sanitize+=" -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    cmake -S "$root" -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMARO_WERROR=ON \
+        -DVELMARO_BUILD_TESTS=ON -DVELMARO_FULL_SUITE=ON \
+        -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
+    cmake --build "$sanitized" -j "$jobs"
+}
+
+step "tests but the sound's (the sanitizer build behind them)"
+behind "sanitizer build" sanitizer_build
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --label-regex '^(unit|desktop)$' \
+    --label-exclude '^sound$'
+step "sanitizer build, the rest"
+collect
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+step "sanitizer tests but the sound's (the package tier behind them)"
+behind "package tier" ctest --test-dir "$build" --output-on-failure --label-regex '^package$'
+ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" --label-regex '^(unit|desktop)$' \
+    --label-exclude '^sound$'
+step "package tier, the rest"
+collect
+step "sound tests, nothing behind them"
+ctest --test-dir "$build" --output-on-failure --label-regex '^sound$'
+step "sanitizer sound tests"
+ctest --test-dir "$sanitized" --output-on-failure --label-regex '^sound$'
 step end

@@ -24,6 +24,15 @@ source "$src/tools/ci/root.sh"
 [ -z "${VELMARO_PACKAGE_TEST:-}" ] || fail "started inside the package build it is testing"
 export VELMARO_PACKAGE_TEST=1
 
+# timed WHAT COMMAND...: COMMAND, and how long it took, for the log.
+timed() {
+    local what=$1 start=$SECONDS status=0
+    shift
+    "$@" || status=$?
+    echo "package: $what took $((SECONDS - start)) s"
+    return "$status"
+}
+
 for tool in dpkg-buildpackage dpkg-source dpkg-parsechangelog lintian hardening-check man \
     readelf file appstreamcli desktop-file-validate; do
     command -v "$tool" >/dev/null || fail "no $tool (tools/bootstrap.sh installs it)"
@@ -55,6 +64,9 @@ quietly source.log dpkg-source -b "velmaro-$upstream"
 # (two jobs: CI has two cores, and this machine may be shared), with the build profile PROFILE
 # (or none) and the environment ENV, its output in $work/LOG; the packages land beside DIR. In a
 # fresh root, the sources sit at the same path as here, and only what comes out is copied back.
+# The builds share one root: before each, apt-get build-dep installs what that build's profile
+# asks for, so that the first (nocheck) build has only what building the game needs, and the
+# second adds what its tests need.
 if why=$(root_unavailable); then
     echo "package: no fresh Debian root here ($why): building with this machine's packages"
     build_package() {
@@ -64,53 +76,84 @@ if why=$(root_unavailable); then
             >"$work/$log" 2>&1
     }
 else
-    echo "package: building in fresh Debian 12 roots"
+    echo "package: building in a fresh Debian 12 root"
     roots=$work/roots
     mkdir -p "$roots"
-    quietly roots.log root_tarball "$roots/pristine.tar"
+    timed "the pristine root" quietly roots.log root_tarball "$roots/pristine.tar"
+    builder=$roots/build builder_updated=
+    root_unpack "$roots/pristine.tar" "$builder"
     build_package() {
-        local dir=$1 log=$2 profile=$3 in
+        local dir=$1 log=$2 profile=$3
         shift 3
-        in=$roots/${log%.log}
-        root_unpack "$roots/pristine.tar" "$in"
-        mkdir -p "$in$dir"
-        cp -a "$dir/." "$in$dir"
+        mkdir -p "$builder$dir"
+        cp -a "$dir/." "$builder$dir"
         # shellcheck disable=SC2016 # expanded by the shell inside
-        root_run "$in" bash -euc '
-            dir=$1 profile=$2
-            shift 2
+        root_run "$builder" bash -euc '
+            dir=$1 profile=$2 updated=$3
+            shift 3
             source "$dir/tools/lib/packages.sh"
-            apt_get update -qq
+            [ -n "$updated" ] || apt_get update -qq
             apt_install install build-essential dpkg-dev >/dev/null
             apt_install ${profile:+--build-profiles="$profile"} build-dep "$dir/" >/dev/null
+            echo "package: $(dpkg-query -W -f "\${db:Status-Abbrev}\n" | grep -c "^ii") packages" \
+                "installed in the build root"
             cd "$dir"
             exec env "$@" DEB_BUILD_PROFILES="$profile" dpkg-buildpackage -us -uc -b
-        ' build "$dir" "$profile" "$@" >"$work/$log" 2>&1 || return 1
-        cp "$in$(dirname "$dir")"/*.deb "$in$(dirname "$dir")"/*.changes \
-            "$in$(dirname "$dir")"/*.buildinfo "$(dirname "$dir")/"
+        ' build "$dir" "$profile" "$builder_updated" "$@" >"$work/$log" 2>&1 || return 1
+        builder_updated=1
+        cp "$builder$(dirname "$dir")"/*.deb "$builder$(dirname "$dir")"/*.changes \
+            "$builder$(dirname "$dir")"/*.buildinfo "$(dirname "$dir")/"
         mkdir -p "$dir/debian/build"
-        cp "$in$dir/debian/build/CMakeCache.txt" "$dir/debian/build/"
-        rm -rf "$in"
+        cp "$builder$dir/debian/build/CMakeCache.txt" "$dir/debian/build/"
     }
+    # The root autopkgtest tests the installed package in, readied while the builds run.
+    tester=$roots/autopkgtest
+    root_unpack "$roots/pristine.tar" "$tester"
+    mkdir -p "$tester/srv/package"
+    cp -a "$copy" "$tester/srv/package/"
+    # shellcheck disable=SC2016 # expanded by the shell inside
+    root_run "$tester" bash -euc '
+        source "$1/tools/lib/packages.sh"
+        apt_get update -qq
+        apt_install install autopkgtest >/dev/null
+    ' ready "/srv/package/velmaro-$upstream" >"$work/autopkgtest-root.log" 2>&1 &
+    readying=$!
+    trap 'kill "$readying" 2>/dev/null || true' EXIT
 fi
 
-# The binary package, with its tests.
-build_package "$copy" build.log "" DEB_BUILD_OPTIONS=parallel=2 || {
+# The binary package, built twice for reproducibility (checked below). First the source package
+# unpacked elsewhere, without the tests (nocheck, which must not look for any test tool either),
+# in another time zone and umask; then the tree as it is, with its tests.
+again=$work/again/somewhere/else
+mkdir -p "$again"
+quietly unpack.log dpkg-source -x "velmaro_$version.dsc" "$again/velmaro-$upstream"
+umask_was=$(umask)
+umask 0002
+timed "the nocheck build" build_package "$again/velmaro-$upstream" again.log nocheck \
+    TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="nocheck parallel=2" || {
+    tail -n 100 again.log
+    fail "the nocheck build; the whole log is $work/again.log"
+}
+umask "$umask_was"
+timed "the build with tests" build_package "$copy" build.log "" DEB_BUILD_OPTIONS=parallel=2 || {
     tail -n 200 build.log
     fail "dpkg-buildpackage -us -uc -b; the whole log is $work/build.log"
 }
+[ -z "${builder:-}" ] || rm -rf "$builder"
 deb=velmaro_${version}_$arch.deb
 [ -f "$deb" ] || fail "no $deb in: $(ls)"
 
-# The package build ran the suite, said what it skipped, and skipped this test.
-skipped=$(awk '/^Tests skipped in the package build/ { on = 1; print; next }
-               on && /^  / { print; next } { on = 0 }' build.log)
-grep -qx '  package.debian' <<<"$skipped" || fail "the package build did not skip package.debian"
-! grep -qE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: package\.' build.log ||
-    fail "the package build ran a package test"
+# The package build ran the unit tier and nothing else: ctest's summary by label names the
+# labels of the tests it ran, and names no other tier.
+labels=$(awk '/^Label Time Summary:/ { on = 1; next } on && NF == 0 { exit } on { print $1 }' build.log)
+grep -qx unit <<<"$labels" || fail "the package build ran no unit tests (labels: ${labels:-none})"
+! grep -qxE 'desktop|package' <<<"$labels" ||
+    fail "the package build ran tests beyond the unit tier (labels: ${labels//$'\n'/ })"
 grep -q '^100% tests passed' build.log || fail "the package build ran no passing test suite"
-echo "$skipped"
+awk '/^Tests left out of the package build/ { on = 1; print; next }
+     on && /^  / { print; next } { on = 0 }' build.log
 grep '^100% tests passed' build.log
+grep -A1 '^Label Time Summary:' build.log | tail -n 1
 
 # lintian on the binary and the source packages: nothing at error or warning level. (Shown with
 # the overridden tags too, for the record; lintian counts those against --fail-on, so the verdict
@@ -221,17 +264,7 @@ release=$(grep -o '<release version="[^"]*"' "$root"/usr/share/metainfo/*.xml | 
 [ "$release" = "$upstream" ] || fail "the metainfo's newest release is $release, the package $upstream"
 echo "packaged: $deb, Depends: $(field Depends), Recommends: $(field Recommends)"
 
-# Reproducible: the source package unpacked elsewhere and built again, later, in another time
-# zone and umask, gives the same bytes. That build leaves the tests out (nocheck), which must
-# not change the package either, and must not look for any test tool.
-again=$work/again/somewhere/else
-mkdir -p "$again"
-quietly unpack.log dpkg-source -x "velmaro_$version.dsc" "$again/velmaro-$upstream"
-(umask 0002 && build_package "$again/velmaro-$upstream" again.log nocheck TZ=Pacific/Kiritimati \
-    LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="nocheck parallel=2") || {
-    tail -n 100 again.log
-    fail "the second, nocheck build; the whole log is $work/again.log"
-}
+# Reproducible: the two builds gave the same bytes.
 for built in "$deb" "velmaro-dbgsym_${version}_$arch.deb"; do
     cmp -s "$built" "$again/$built" || {
         diff <(dpkg-deb -c "$built") <(dpkg-deb -c "$again/$built") || true
@@ -239,30 +272,28 @@ for built in "$deb" "velmaro-dbgsym_${version}_$arch.deb"; do
     }
 done
 cache=$again/velmaro-$upstream/debian/build/CMakeCache.txt
-! grep -E '^(XVFB_RUN|VALGRIND|GTest_DIR|found_[^:]*):' "$cache" ||
+! grep -E '^(VELMARO_TOOL_[^:]*|GTest_DIR):' "$cache" ||
     fail "the build without tests looked for test tools"
 echo "reproducible: the nocheck build in $again gives the same $(sha256sum "$deb" | cut -c1-16)..."
 
 # The package as installed, tested as installed: autopkgtest runs debian/tests in a fresh root
 # where it installs the package and what the tests depend on, as Debian's CI does.
 if [ -n "${roots:-}" ]; then
-    in=$roots/autopkgtest
-    root_unpack "$roots/pristine.tar" "$in"
-    mkdir -p "$in/srv/package"
-    cp "$deb" "$in/srv/package/"
-    cp -a "$copy" "$in/srv/package/"
+    wait "$readying" || {
+        cat "$work/autopkgtest-root.log"
+        fail "readying the root for autopkgtest"
+    }
+    cp "$deb" "$tester/srv/package/"
     # shellcheck disable=SC2016 # expanded by the shell inside
-    root_run "$in" bash -euc '
+    timed autopkgtest root_run "$tester" bash -euc '
         cd /srv/package
-        source "$2/tools/lib/packages.sh"
-        apt_get update -qq
-        apt_install install autopkgtest >/dev/null
-        # (./NAME.deb: the built package; DIR/: the source tree whose debian/tests run)
-        exec autopkgtest --output-dir=out "$1" "$2" -- null
+        # (./NAME.deb: the built package; DIR/: the source tree whose debian/tests run; only
+        # the test of the installed game: the tiers of the tree run beside this test)
+        exec autopkgtest --output-dir=out --test-name=command1 "$1" "$2" -- null
     ' autopkgtest "./$deb" "velmaro-$upstream/" >autopkgtest.log 2>&1 || {
         tail -n 60 autopkgtest.log
         fail "autopkgtest of the installed package; the whole log is $work/autopkgtest.log"
     }
     grep -E '^command1 +PASS' autopkgtest.log || fail "autopkgtest ran no passing test"
-    rm -rf "$in"
+    rm -rf "$tester"
 fi

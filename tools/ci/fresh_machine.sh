@@ -86,10 +86,13 @@ stage() {
 }
 
 root=$run/root
+# The pristine root's tarball stays in the root, for the package test's own fresh roots.
+tarball=/var/cache/velmaro-ci/pristine.tar
 make_root() {
     root_tarball "$run/pristine.tar"
     root_unpack "$run/pristine.tar" "$root"
-    rm "$run/pristine.tar"
+    mkdir -p "$root$(dirname "$tarball")"
+    mv "$run/pristine.tar" "$root$tarball"
 }
 # A clean checkout: what the current commit holds, nothing of the work tree.
 copy_tree() {
@@ -100,14 +103,16 @@ copy_tree() {
     fi
     echo "ci: $(git -C "$tree" rev-parse --short HEAD) copied into a fresh root at $root"
 }
-# The README's test command, as it stands there. Its two ctest runs must have run tests.
+# The README's test command, as it stands there. Its five ctest runs (for each build the unit and
+# desktop tiers but the sound tests, then those; the package tier once) must have run tests.
 test_command() {
-    root_run "$root" bash -c 'cd /srv/velmaro/main && tools/bootstrap.sh test' 2>&1 |
+    VELMARO_ROOT_TARBALL=$tarball \
+        root_run "$root" bash -c 'cd /srv/velmaro/main && tools/bootstrap.sh test' 2>&1 |
         tee "$run/test.log"
     local passed
     passed=$(grep -cE '^100% tests passed, 0 tests failed out of [1-9][0-9]*$' "$run/test.log" || true)
-    ((passed == 2)) || {
-        echo "ci: expected two full test runs, saw $passed" >&2
+    ((passed == 5)) || {
+        echo "ci: expected five passing test runs, saw $passed" >&2
         return 1
     }
 }

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fresh minimal Debian 12 roots for CI, made from the Debian archive this machine's apt uses, and
 # a way to run a command inside one. Sourced by tools/ci/fresh_machine.sh and the package test.
-#   root_tarball TAR       a pristine minbase root, as a tarball
+#   root_tarball TAR       a pristine minbase root, as a tarball (a copy of the one named in
+#                          $VELMARO_ROOT_TARBALL when set: CI makes one for the whole run)
 #   root_unpack TAR DIR    a fresh copy of it in DIR
 #   root_run DIR CMD...    CMD as root inside DIR, in mount and PID namespaces of its own: every
 #                          mount it makes, and every process it leaves, goes when it ends
@@ -34,6 +35,10 @@ root_sources() {
 
 root_tarball() {
     local sources
+    if [ -n "${VELMARO_ROOT_TARBALL:-}" ]; then
+        cp "$VELMARO_ROOT_TARBALL" "$1"
+        return
+    fi
     mapfile -t sources < <(root_sources)
     ((${#sources[@]} > 0)) || {
         echo "no apt source of Debian 12 (bookworm) on this machine" >&2
@@ -70,6 +75,7 @@ root_run() {
         mount -t tmpfs -o mode=755 tmpfs "$dir/run"
         cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
         exec chroot "$dir" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin CI="${CI:-}" "$@"
+            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin CI="${CI:-}" \
+            VELMARO_ROOT_TARBALL="${VELMARO_ROOT_TARBALL:-}" "$@"
     ' root_run "$dir" "$@"
 }

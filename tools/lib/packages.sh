@@ -3,8 +3,9 @@
 # What the project needs from Debian, and how the scripts under tools/ install it (through
 # apt-get, with sudo when not root). Sourced; defines the functions below.
 #
-# debian/control is the one list of what building and testing need: its Build-Depends, the
-# tests' tools marked <!nocheck>. Only what is neither is listed here, once.
+# debian/control's Build-Depends list what building needs, and, marked <!nocheck>, what the unit
+# tests add; debian/tests/control lists what the desktop and package tiers add to those. Only
+# what is none of these is listed here, once.
 
 # The benchmarks (tools/bench.sh): Google Benchmark, and strace to count system calls.
 # shellcheck disable=SC2034 # read by the scripts that source this
@@ -51,27 +52,55 @@ ensure_packages() {
     apt_install install "${missing[@]}"
 }
 
-# ensure_project_packages SOURCE_DIR [PACKAGE...]: installs the Build-Depends of
-# SOURCE_DIR/debian/control, tests' tools included, when any is missing (apt-get build-dep, which
-# brings build-essential too), and the named packages besides.
+# test_depends SOURCE_DIR: the packages that the tests in SOURCE_DIR/debian/tests/control depend
+# on, as one dependency list (commas between), leaving out the game itself and autopkgtest's
+# @builddeps@ (the Build-Depends).
+test_depends() {
+    awk '/^#/ { next }
+         /^Depends:/ { on = 1; sub(/^[^:]*:/, ""); print; next }
+         on && /^[ \t]/ { print; next }
+         { on = 0 }' "$1/debian/tests/control" |
+        tr ',' '\n' | sed 's/^[[:space:]]*//; s/[[:space:]]*$//' |
+        grep -vxE '|velmaro|@|@builddeps@' | paste -sd, | sed 's/,/, /g'
+}
+
+# ensure_project_packages SOURCE_DIR play|test [PACKAGE...]: installs what is missing of what building the
+# game needs (SOURCE_DIR/debian/control's Build-Depends without those marked <!nocheck>; apt-get
+# build-dep, which brings build-essential too), and for test the unit tests' Build-Depends and
+# what the other tiers' tests depend on (debian/tests/control), and the named packages besides.
 ensure_project_packages() {
-    local src=$1 missing unmet=
-    shift
+    local src=$1 mode=$2 missing unmet='' tests_unmet='' depends=''
+    local profile=()
+    shift 2
+    case "$mode" in
+    play) profile=(nocheck) ;;
+    test) depends=$(test_depends "$src") ;;
+    *) echo "ensure_project_packages: play or test, not $mode" >&2 && return 2 ;;
+    esac
     mapfile -t missing < <(missing_packages dpkg-dev build-essential "$@")
     if command -v dpkg-checkbuilddeps >/dev/null; then
         # (dpkg-checkbuilddeps fails when something is missing: that is what it is asked)
-        unmet=$(cd "$src" && { dpkg-checkbuilddeps 2>&1 || true; } |
+        unmet=$(cd "$src" && { dpkg-checkbuilddeps ${profile:+-P "${profile[*]}"} 2>&1 || true; } |
             sed -n 's/.*Unmet build dependencies: //p')
+        if [ -n "$depends" ]; then
+            tests_unmet=$(cd "$src" && { dpkg-checkbuilddeps -d "$depends" -c '' 2>&1 || true; } |
+                sed -n 's/.*Unmet build dependencies: //p')
+        fi
     else
         unmet="(all: dpkg-dev is not installed yet)"
+        tests_unmet=${depends:+$depends}
     fi
-    [ -n "$unmet" ] || ((${#missing[@]} > 0)) || return 0
-    echo "Installing: ${missing[*]} ${unmet:+build dependencies $unmet}"
+    [ -n "$unmet$tests_unmet" ] || ((${#missing[@]} > 0)) || return 0
+    echo "Installing: ${missing[*]} ${unmet:+build dependencies $unmet}" \
+        "${tests_unmet:+test dependencies $tests_unmet}"
     apt_get update -qq
     if ((${#missing[@]} > 0)); then
         apt_install install "${missing[@]}"
     fi
     if [ -n "$unmet" ]; then
-        apt_install build-dep "$src/"
+        apt_install ${profile:+--build-profiles="${profile[*]}"} build-dep "$src/"
+    fi
+    if [ -n "$tests_unmet" ]; then
+        apt_install satisfy "$depends"
     fi
 }
