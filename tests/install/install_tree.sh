@@ -44,21 +44,10 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 icon=$(key Icon)
 check_icons "$prefix/share/icons/hicolor" "$icon"
 
-# The installed game on a private X server. Xvfb picks a free display itself and writes its
-# number to fd 3, so this can run beside other tests that start X servers.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
+# The installed game on a private X server.
+start_xvfb "$work/x" 800x900x24
 game=
-trap 'kill $game $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+trap 'kill $game $xvfb_pid 2>/dev/null || true' EXIT
 
 "$prefix/$bindir/velmaro" >"$work/game.log" 2>&1 &
 game=$!

@@ -26,16 +26,6 @@ export XDG_RUNTIME_DIR=$logs/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export PULSE_SERVER=unix:/nonexistent/velmaro-test
 
-flaws=0
-flaw() { # reported, and the other ways still tried
-    echo "FAIL: $*" >&2
-    flaws=$((flaws + 1))
-}
-# client_geometry ID: "X Y WIDTH HEIGHT" of a window's client area on the screen
-client_geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /^  Width/ {w=$2} /^  Height/ {h=$2} END {print x, y, w, h}'
-}
 # click_close ID: clicks the close button, the last in openbox's title bar, square and as high
 # as the bar
 click_close() {
@@ -45,33 +35,11 @@ click_close() {
     xdotool mousemove $((x + w + right - top / 2)) $((y - top / 2)) click 1
     xdotool mousemove 690 690
 }
+# closed WAY BOX: game WAY ends at once and cleanly, having shown no box but BOX
+closed() { ends_cleanly "$1" "${pid[$1]}" "$logs/$1.out" "$2" box_of "$1"; }
 # box_of WAY: the id of the goal box game WAY shows, if any
 box_of() { xdotool search --all --onlyvisible --pid "${pid[$1]}" --name '^(Red|Blue) goal$' 2>/dev/null | head -n 1 || true; }
 
-# ends_cleanly WAY: game WAY ends within a second, status 0, having printed nothing and shown no
-# box but the one it had (id $2, or none)
-ends_cleanly() {
-    local way=$1 shown=${2:-} start status=0 box
-    start=$(date +%s%N)
-    while kill -0 "${pid[$way]}" 2>/dev/null; do
-        box=$(box_of "$way")
-        [ -z "$box" ] || [ "$box" = "$shown" ] || {
-            flaw "$way: a second goal box came up"
-            break
-        }
-        (($(date +%s%N) - start < 1000000000)) || break
-        sleep 0.02
-    done
-    if kill -0 "${pid[$way]}" 2>/dev/null; then
-        flaw "$way: the game still runs a second after it was closed"
-        kill -9 "${pid[$way]}"
-        return
-    fi
-    wait "${pid[$way]}" || status=$?
-    ((status == 0)) || flaw "$way: the game ended with status $status"
-    [ ! -s "$logs/$way.out" ] || flaw "$way: the game printed: $(head -c 300 "$logs/$way.out")"
-    echo "$way: ended $((($(date +%s%N) - start) / 1000000)) ms after the close, status $status"
-}
 
 # still_plays WAY: game WAY runs on a second after its box was closed, and its rink moves
 still_plays() {
@@ -95,17 +63,9 @@ on() { export DISPLAY=${display[$1]}; }
 ways=(button desktop twice sigterm sigint escape altf4 boxclose)
 declare -A display pid game box
 for way in "${ways[@]}"; do
-    exec 3>"$logs/$way.display"
-    Xvfb -displayfd 3 -noreset -screen 0 700x700x24 -nolisten tcp >"$logs/$way.xvfb" 2>&1 &
-    pids+=($!)
-    exec 3>&-
-    for _ in $(seq 100); do
-        [ -s "$logs/$way.display" ] && break
-        sleep 0.1
-    done
-    [ -s "$logs/$way.display" ] || fail "Xvfb did not start: $(cat "$logs/$way.xvfb")"
-    display[$way]=:$(head -n 1 "$logs/$way.display")
-    on "$way"
+    start_xvfb "$logs/$way" 700x700x24
+    pids+=("$xvfb_pid")
+    display[$way]=$DISPLAY
     start_openbox
     xdotool mousemove 690 690 # out of the way: nobody plays, so the computer scores
     "$app" >"$logs/$way.out" 2>&1 &
@@ -129,23 +89,23 @@ done
 on button
 import -window root "$logs/button-box.png"
 click_close "${game[button]}"
-ends_cleanly button "${box[button]}"
+closed button "${box[button]}"
 
 on desktop
 wmctrl -i -c "${game[desktop]}"
-ends_cleanly desktop "${box[desktop]}"
+closed desktop "${box[desktop]}"
 
 on twice
 wmctrl -i -c "${game[twice]}"
 wmctrl -i -c "${game[twice]}"
-ends_cleanly twice "${box[twice]}"
+closed twice "${box[twice]}"
 
 on sigterm
 kill -TERM "${pid[sigterm]}"
-ends_cleanly sigterm "${box[sigterm]}"
+closed sigterm "${box[sigterm]}"
 on sigint
 kill -INT "${pid[sigint]}"
-ends_cleanly sigint "${box[sigint]}"
+closed sigint "${box[sigint]}"
 
 # The box's own ways of closing: each closes the box alone.
 on escape
@@ -163,7 +123,7 @@ for way in escape altf4 boxclose; do
     still_plays "$way" || continue
     shown=$(box_of "$way")
     click_close "${game[$way]}"
-    ends_cleanly "$way" "$shown"
+    closed "$way" "$shown"
 done
 
 ((flaws == 0)) || fail "$flaws defects"

@@ -21,18 +21,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export PULSE_SERVER=unix:/nonexistent/velmaro-test
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 800x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+start_xvfb "$work/x" 800x900x24
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 
 # Debian's own Python, which has the AT-SPI bindings (python3-gi, gir1.2-atspi-2.0).
 dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/accessible_tree.py" "$app" "$work" \

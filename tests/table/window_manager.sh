@@ -13,16 +13,6 @@ mkdir -p "$shots"
 # shellcheck source=tests/table/openbox_session.sh
 source "$(dirname "$0")/openbox_session.sh"
 
-flaws=0
-flaw() { # a defect the player would see: reported, and the other checks still run
-    echo "FAIL: $*" >&2
-    flaws=$((flaws + 1))
-}
-# client_geometry ID: "X Y WIDTH HEIGHT" of a window's client area on the screen
-client_geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /^  Width/ {w=$2} /^  Height/ {h=$2} END {print x, y, w, h}'
-}
 # frame_extents ID: "LEFT RIGHT TOP BOTTOM" of the window manager's frame
 frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'; }
 

@@ -44,11 +44,6 @@ done
 [ -S "${SWAYSOCK:-}" ] || fail "sway did not start"
 export SWAYSOCK XDG_RUNTIME_DIR=$runtime/game WAYLAND_DISPLAY=$runtime/sway/wayland-1
 
-flaws=0
-flaw() { # reported, and the other games still tried
-    echo "FAIL: $*" >&2
-    flaws=$((flaws + 1))
-}
 # window PID TITLE: sway's id of the shown window of process PID titled exactly TITLE, if any
 window() {
     swaymsg -t get_tree | python3 -c '
@@ -74,34 +69,9 @@ await() {
 }
 close() { swaymsg "[con_id=$1] kill" >/dev/null; }
 boxes='(Red|Blue) goal'
+# closed NAME BOX: game NAME ends at once and cleanly, having shown no box but BOX
+closed() { ends_cleanly "$1" "${pid[$1]}" "$work/$1.out" "${2:-}" window "${pid[$1]}" "$boxes"; }
 
-# ends_cleanly NAME BOX: game NAME ends within a second, status 0, having printed nothing and
-# shown no goal box other than BOX (sway's id, or none)
-ends_cleanly() {
-    local name=$1 shown=${2:-} start status=0 box
-    start=$(date +%s%N)
-    local polls=0
-    while kill -0 "${pid[$name]}" 2>/dev/null; do
-        # (asking sway takes a while: the time to end is read between asks)
-        box=
-        ((polls++ % 10 != 9)) || box=$(window "${pid[$name]}" "$boxes" 2>/dev/null || true)
-        [ -z "$box" ] || [ "$box" = "$shown" ] || {
-            flaw "$name: a second goal box came up"
-            break
-        }
-        (($(date +%s%N) - start < 1000000000)) || break
-        sleep 0.02
-    done
-    if kill -0 "${pid[$name]}" 2>/dev/null; then
-        flaw "$name: the game still runs a second after it was closed"
-        kill -9 "${pid[$name]}"
-        return
-    fi
-    wait "${pid[$name]}" || status=$?
-    ((status == 0)) || flaw "$name: the game ended with status $status"
-    [ ! -s "$work/$name.out" ] || flaw "$name: the game printed: $(head -c 300 "$work/$name.out")"
-    echo "$name: ended $((($(date +%s%N) - start) / 1000000)) ms after the close, status $status"
-}
 
 # Each game alone, so that its box comes up in the active program, as a player's does.
 declare -A pid
@@ -126,13 +96,13 @@ sys.exit(walk(json.load(sys.stdin)))' "$1"
 play start
 game=$(await "${pid[start]}" Velmaro 20) || fail "start: no game window"
 close "$game"
-ends_cleanly start
+closed start
 
 play box
 box=$(await "${pid[box]}" "$boxes" 60) || fail "box: no goal box within a minute"
 focused "$box" || fail "box: the goal box does not have the keyboard"
 close "$(window "${pid[box]}" Velmaro)"
-ends_cleanly box "$box"
+closed box "$box"
 
 play boxonly
 box=$(await "${pid[boxonly]}" "$boxes" 60) || fail "boxonly: no goal box within a minute"
@@ -142,7 +112,7 @@ kill -0 "${pid[boxonly]}" 2>/dev/null || fail "boxonly: closing the box ended th
 [ -z "$(window "${pid[boxonly]}" "$boxes")" ] || flaw "boxonly: the box stayed open"
 shown=$(window "${pid[boxonly]}" "$boxes")
 close "$(window "${pid[boxonly]}" Velmaro)"
-ends_cleanly boxonly "$shown"
+closed boxonly "$shown"
 
 ((flaws == 0)) || fail "$flaws defects"
 echo "closed by the compositor, goal box up or not: the game ended at once"
