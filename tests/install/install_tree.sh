@@ -25,6 +25,13 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $ou
 [ -z "$out" ] || fail "desktop-file-validate: $out"
 # validate-tree also checks that the metainfo's launchable names a .desktop file in the tree.
 appstream_clean "$root"
+# What was installed is what the build merged: every promised language in both files.
+here=$(cd "$(dirname "$0")" && pwd)
+out=$(python3 "$here/../data/translations.py" "$desktop" \
+    "$prefix/share/metainfo/io.github.velmaro.Velmaro.metainfo.xml" \
+    "$here/../../data/io.github.velmaro.Velmaro.desktop" \
+    "$here/../../data/io.github.velmaro.Velmaro.metainfo.xml" 2>&1) ||
+    fail "installed translations: ${out//FAIL: /}"
 
 # A distribution's software catalogue, made with appstreamcli compose from the drawing alone (no
 # bitmap at hand, so it renders its icons from the SVG, as for an SVG-only package): the game
