@@ -43,7 +43,7 @@ std::unique_ptr<ClickOutput> streamFor(bool native) {
 } // namespace
 
 ClickSound::ClickSound(std::function<void()> bell, QObject* parent)
-    : QObject(parent), bell_(std::move(bell)), native_(pipeWireServes()),
+    : QObject(parent), bell_(std::move(bell)), native_(whichServer() == ServerKind::pipeWire),
       stream_(streamFor(native_)), lookedAt_(std::chrono::steady_clock::now()) {}
 
 ClickSound::~ClickSound() = default;
@@ -60,14 +60,17 @@ void ClickSound::play() {
 
 // A stream that has not opened for a while may be on the wrong kind of server: PipeWire started
 // in PulseAudio's place, or the other way round. A cheap look (a connection to each socket, with
-// nothing said) at most once in lookEvery, and a new stream only when the kind changed.
+// nothing said) at most once in lookEvery, and a new stream only when a server of the other
+// kind is there (with none, the stream waits for the server to come back).
 void ClickSound::lookAgain() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lookedAt_ < lookEvery) {
         return;
     }
     lookedAt_ = now;
-    if (const bool native = pipeWireServes(); native != native_) {
+    const ServerKind kind = whichServer();
+    if (const bool native = kind == ServerKind::pipeWire;
+        kind != ServerKind::none && native != native_) {
         stream_.reset();
         native_ = native;
         stream_ = streamFor(native_);

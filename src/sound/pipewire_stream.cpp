@@ -283,6 +283,7 @@ void PipeWireStream::connect() {
 void PipeWireStream::disconnect() {
     open_.store(false);
     active_.store(false);
+    asleep_.store(false);
     pending_.store(0);
     dropStale_.store(true); // clicks cut off with their stream must not sound on the next one
     pw_loop* loop = pw_thread_loop_get_loop(loop_);
@@ -334,6 +335,7 @@ void PipeWireStream::activate() {
         return;
     }
     pw_stream_set_active(stream_, true);
+    asleep_.store(false);
     activatedAt_ = nowNs();
     arm(pw_thread_loop_get_loop(loop_), watchdog_, watchdogMs, watchdogMs);
 }
@@ -345,6 +347,9 @@ void PipeWireStream::rest() {
     if (pending_.load() > 0 && !active_.exchange(true)) {
         return;
     }
+    // A cycle the server runs before it has the stream rest hands on a buffer that is never
+    // played: until the stream runs again, the clicks wait for a cycle after that.
+    asleep_.store(true);
     if (stream_) {
         pw_stream_set_active(stream_, false);
     }
@@ -396,7 +401,7 @@ void PipeWireStream::process() {
         mixer_.clear();
         sent_ = 0;
     }
-    if (const unsigned count = pending_.exchange(0); count > 0) {
+    if (const unsigned count = asleep_.load() ? 0 : pending_.exchange(0); count > 0) {
         if (sent_ >= mixer_.end()) {
             mixer_.clear(); // the last burst is over: this one starts afresh
             sent_ = 0;

@@ -61,8 +61,9 @@ class PipeWireStream : public ClickOutput {
     const std::uint64_t holdFrames_;   // silent frames after which the graph may rest
     std::atomic<unsigned> pending_{0}; // clicks asked for and not yet mixed
     std::atomic<bool> open_{false};
-    std::atomic<bool> active_{false};        // the stream runs, or was asked to
-    std::atomic<bool> dropStale_{false};     // the next cycle drops what the burst still holds
+    std::atomic<bool> active_{false};    // the stream runs, or was asked to
+    std::atomic<bool> dropStale_{false}; // the next cycle drops what the burst still holds
+    std::atomic<bool> asleep_{false}; // asked to rest: no cycle takes a click until it runs again
     std::atomic<std::int64_t> lastCycle_{0}; // when the graph last ran the stream, in ns
 
     // The graph's thread alone touches these.

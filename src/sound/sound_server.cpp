@@ -92,13 +92,15 @@ bool accepting(const std::string& path) {
     return true;
 }
 
-bool pipeWireServes() {
-    if (!accepting(wherePipeWireIs())) {
-        return false;
-    }
+ServerKind whichServer() {
     const PulseServer pulse = wherePulseIs();
-    if (pulse.kind != PulseServer::local) {
-        return false;
+    if (pulse.kind == PulseServer::network) {
+        return ServerKind::pulseAudio;
     }
-    return pipeWireBehind(pulse.socket) || (!pulse.chosen && !accepting(pulse.socket));
+    const bool pulseUp = pulse.kind == PulseServer::local && accepting(pulse.socket);
+    if (accepting(wherePipeWireIs()) && pulse.kind == PulseServer::local &&
+        (pulseUp ? pipeWireBehind(pulse.socket) : !pulse.chosen)) {
+        return ServerKind::pipeWire;
+    }
+    return pulseUp ? ServerKind::pulseAudio : ServerKind::none;
 }

@@ -22,7 +22,10 @@ std::string wherePipeWireIs();
 // Whether a local server accepts connections at `path`: a cheap look, nothing said to it.
 bool accepting(const std::string& path);
 
-// Whether the clicks go by PipeWire's own protocol: its socket accepts, and the server PulseAudio's
-// protocol would reach is PipeWire's too (the process behind that socket is PipeWire's), or
-// there is none and none was asked for by PULSE_SERVER.
-bool pipeWireServes();
+// Which server the clicks would reach: PipeWire, by its own protocol, where its socket accepts
+// and the server PulseAudio's protocol would reach is PipeWire's too (the process behind that
+// socket is PipeWire's), or there is none and none was asked for by PULSE_SERVER; PulseAudio's
+// protocol where only that one answers (PulseAudio, or pipewire-pulse alone) or a network server
+// is asked for; none where neither answers.
+enum class ServerKind { none, pulseAudio, pipeWire };
+ServerKind whichServer();

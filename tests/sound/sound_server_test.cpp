@@ -49,30 +49,33 @@ TEST(SoundServer, FindsPipeWiresSocketWhereItsVariablesSay) {
 
 TEST(SoundServer, TakesPipeWiresOwnWayOnlyWhereTheServerIsPipeWire) {
     Runtime runtime;
-    EXPECT_FALSE(pipeWireServes()) << "no server at all";
+    EXPECT_EQ(whichServer(), ServerKind::none) << "no server at all";
 
     const int pipeWire = listenAt(runtime.path + "/pipewire-0");
-    EXPECT_TRUE(pipeWireServes()) << "PipeWire alone, no PulseAudio socket";
+    EXPECT_EQ(whichServer(), ServerKind::pipeWire) << "PipeWire alone, no PulseAudio socket";
 
     const int pulse = listenAt(runtime.path + "/pulse/native");
     {
         Named named("pulseaudio");
-        EXPECT_FALSE(pipeWireServes()) << "PulseAudio behind its socket, PipeWire beside it";
+        EXPECT_EQ(whichServer(), ServerKind::pulseAudio)
+            << "PulseAudio behind its socket, PipeWire beside it";
     }
     {
         Named named("pipewire-pulse");
-        EXPECT_TRUE(pipeWireServes()) << "pipewire-pulse behind PulseAudio's socket";
+        EXPECT_EQ(whichServer(), ServerKind::pipeWire)
+            << "pipewire-pulse behind PulseAudio's socket";
         setenv("PULSE_SERVER", "tcp:192.0.2.1", 1);
-        EXPECT_FALSE(pipeWireServes()) << "a network server asked for";
+        EXPECT_EQ(whichServer(), ServerKind::pulseAudio) << "a network server asked for";
         setenv("PULSE_SERVER", ("unix:" + runtime.path + "/pulse/native").c_str(), 1);
-        EXPECT_TRUE(pipeWireServes()) << "the same socket, named";
+        EXPECT_EQ(whichServer(), ServerKind::pipeWire) << "the same socket, named";
         setenv("PULSE_SERVER", "unix:/nonexistent/velmaro-test", 1);
-        EXPECT_FALSE(pipeWireServes()) << "a server asked for that is not there";
+        EXPECT_EQ(whichServer(), ServerKind::none) << "a server asked for that is not there";
         unsetenv("PULSE_SERVER");
 
         close(pipeWire);
         unlink((runtime.path + "/pipewire-0").c_str());
-        EXPECT_FALSE(pipeWireServes()) << "pipewire-pulse answers, PipeWire's socket does not";
+        EXPECT_EQ(whichServer(), ServerKind::pulseAudio)
+            << "pipewire-pulse answers, PipeWire's socket does not";
     }
     close(pulse);
 }
