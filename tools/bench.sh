@@ -259,8 +259,9 @@ sound_rows() {
     done
     # PulseAudio keeps its figure for the game; on PipeWire, whose graph runs through play for the
     # clicks to come at once, the game and the servers together.
-    met[0]=$([ "${more[0]}" = "?" ] && echo no || below "${more[0]}" 0.31)
-    met[1]=$([ "${total[1]}" = "?" ] && echo no || below "${total[1]}" 3.01)
+    met[0]=no met[1]=no
+    [ "${more[0]}" = "?" ] || met[0]=$(below "${more[0]}" 0.31)
+    [ "${total[1]}" = "?" ] || met[1]=$(below "${total[1]}" 3.01)
     sound_row "sound: CPU of the game, clicks into a null sink / no server (median of 3)" \
         "PulseAudio: game at most +0.3 points; PipeWire: game and servers at most +3 points" \
         "${with[0]} / ${without[0]} % (${more[0]})" "${met[0]}" \
