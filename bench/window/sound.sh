@@ -25,6 +25,13 @@
 #       meanwhile), the delay from the first beep after the box to its click at the sink; the box
 #       came in F of them, and K had every click of the 3 s after it whole and in place (the
 #       delays are of those)
+#   sound.sh box PROBE RECORDER CLICK.wav GAMES WORK
+#       prints "box_wakeups W box_running R box_samples S": in GAMES fresh games whose first goal
+#       box is left open 15 s, from 6 s after the box opened (past the hold time of the game's
+#       stream, 2 s, and the 3 s after which the session manager suspends an idle output) to 14 s:
+#       the times the game's sound threads woke (context switches of its threads but the UI
+#       thread and Qt's own, all games), and of S looks at the sink's state, about one every half
+#       second, those that found it running
 # $VELMARO_TEST_SERVER picks the sound server: pulseaudio or pipewire (tests/table/sound_server.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -139,6 +146,52 @@ silence_games() {
         '$1 == "answered" { printf "%.0f %.0f\n", $2, $2 + 3e9; exit }'
 }
 
+# sound_wakeups PID: the context switches so far of the game's threads that carry its sound
+# (the stream's own thread and PipeWire's data loop; not the UI thread, nor Qt's).
+sound_wakeups() {
+    local task sum=0 name
+    for task in /proc/"$1"/task/*; do
+        name=$(cat "$task/comm" 2>/dev/null) || continue
+        case "$name" in
+        velmaro-clicks | data-loop*)
+            sum=$((sum + $(awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$task/status")))
+            ;;
+        esac
+    done
+    echo "$sum"
+}
+
+# box_games: the box mode, on the server started.
+box_games() {
+    local wakeups=0 running=0 samples=0 pid box a b
+    for game in $(seq "$games"); do
+        "$probe" 36 15000 >"$work/probe$game.log" 2>/dev/null &
+        pid=$!
+        box=
+        for _ in $(seq 400); do
+            box=$(awk '$1 == "box" { print $2; exit }' "$work/probe$game.log")
+            [ -n "$box" ] && break
+            sleep 0.1
+        done
+        if [ -z "$box" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" || true
+            continue
+        fi
+        while (($(now_ns) < box + 6000000000)); do sleep 0.1; done
+        a=$(sound_wakeups "$pid")
+        while (($(now_ns) < box + 14000000000)); do
+            samples=$((samples + 1))
+            pactl list sinks short | grep -q RUNNING && running=$((running + 1))
+            sleep 0.5
+        done
+        b=$(sound_wakeups "$pid")
+        wakeups=$((wakeups + b - a))
+        wait "$pid" || true
+    done
+    echo "box_wakeups $wakeups box_running $running box_samples $samples"
+}
+
 case "$1" in
 syscalls)
     probe=$2 seconds=$3 work=$4 recorder=
@@ -157,7 +210,7 @@ syscalls)
     echo "syscalls_sound $(syscalls_per_quiet_tick "$work/sound.log" "$work/sound.strace" "$offset")" \
         "syscalls_silent $(syscalls_per_quiet_tick "$work/silent.log" "$work/silent.strace" "$offset")"
     ;;
-latency | silence | nofold)
+latency | silence | nofold | box)
     probe=$2 recorder=$3 click=$4 games=$5 work=$6
     quiet_server=1 # (no debug log in the server whose work is measured)
     # shellcheck source=tests/table/sound_server.sh
@@ -167,7 +220,7 @@ latency | silence | nofold)
     ;;
 *)
     echo "usage: sound.sh syscalls PROBE SECONDS WORK" \
-        "| latency|silence|nofold PROBE RECORDER CLICK.wav GAMES WORK" >&2
+        "| latency|silence|nofold|box PROBE RECORDER CLICK.wav GAMES WORK" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 #include "click_stream.h"
 
 #include "server_watch.h"
+#include "sound_server.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -12,13 +13,10 @@
 
 #include <pthread.h>
 #include <sys/eventfd.h>
-#include <sys/socket.h>
 #include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -49,52 +47,9 @@ constexpr std::chrono::milliseconds firstRetry = 20ms;
 // waiting by a busy machine, was seen to take.
 constexpr auto staleAfter = 1s;
 
-// Where the sound server is: the first of the servers PULSE_SERVER lists (blanks around it
-// skipped), or the local socket in the user's runtime folder.
-struct Server {
-    enum Kind { none, local, network } kind;
-    std::string socket; // for a local server
-};
-
-Server whereIsServer() {
-    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) {
-        const char* from = server + std::strspn(server, " \t");
-        const std::string first(from, std::strcspn(from, " \t"));
-        if (first.empty()) {
-            return {Server::none, {}};
-        } else if (first.rfind("unix:", 0) == 0) {
-            return {Server::local, first.substr(5)};
-        } else if (first.front() == '/') {
-            return {Server::local, first};
-        }
-        return {Server::network, {}};
-    } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        return {Server::local, std::string(runtime) + "/pulse/native"};
-    }
-    return {Server::local, "/run/user/" + std::to_string(getuid()) + "/pulse/native"};
-}
-
-// Whether a local server accepts connections at `path`: a cheap look before a connection is set
-// up.
-bool accepting(const std::string& path) {
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof address.sun_path) {
-        return false;
-    }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return false;
-    }
-    const bool reached = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return reached;
-}
-
-bool reachable(const Server& server) {
-    return server.kind == Server::network ||
-           (server.kind == Server::local && accepting(server.socket));
+bool reachable(const PulseServer& server) {
+    return server.kind == PulseServer::network ||
+           (server.kind == PulseServer::local && accepting(server.socket));
 }
 
 // Operations are fire-and-forget: the server carries them out in the order they were sent.
@@ -190,10 +145,10 @@ void ClickStream::run() {
             (void)!read(fd, &count, sizeof count);
         },
         nullptr);
-    const Server server = whereIsServer();
+    const PulseServer server = wherePulseIs();
     // A local server's socket is watched for, so that a server started again is found at once.
     pa_io_event* watching = nullptr;
-    if (server.kind == Server::local) {
+    if (server.kind == PulseServer::local) {
         watch_ = std::make_unique<ServerWatch>(server.socket);
         if (watch_->fd() >= 0) {
             watching = api->io_new(

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "click_mixer.h"
+#include "click_output.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,29 +17,26 @@ struct pa_stream;
 struct pa_time_event;
 class ServerWatch;
 
-// One audio stream for the clicks, on the sound server (PulseAudio's protocol, which PipeWire
-// speaks too). A thread of its own connects, keeps the stream corked whenever no click sounds,
-// and connects again whenever the server goes away and comes back. The clicks of a burst are
-// mixed on one timeline and handed to the server only as far as it asks for them, a short
-// stretch ahead of what it plays: a click asked for meanwhile is mixed into what has not been
-// handed on yet, so nothing the server holds is ever written again. The stream is corked only
-// once the server says it has played everything written. The UI thread only counts clicks in.
-class ClickStream {
+// One audio stream for the clicks, on the sound server by PulseAudio's protocol (the way to
+// PulseAudio; PipeWire has a way of its own, PipeWireStream). A thread of its own connects, keeps
+// the stream corked whenever no click sounds, and connects again whenever the server goes away and
+// comes back. The clicks of a burst are mixed on one timeline and handed to the server only as far
+// as it asks for them, a short stretch ahead of what it plays: a click asked for meanwhile is mixed
+// into what has not been handed on yet, so nothing the server holds is ever written again. The
+// stream is corked only once the server says it has played everything written. The UI thread only
+// counts clicks in.
+class ClickStream : public ClickOutput {
   public:
     // Starts connecting, for 16-bit mono `click` samples at `rate` samples a second.
     ClickStream(std::vector<std::int16_t> click, int rate);
     // Disconnects; waits for its thread.
-    ~ClickStream();
+    ~ClickStream() override;
 
     ClickStream(const ClickStream&) = delete;
     ClickStream& operator=(const ClickStream&) = delete;
 
-    // Sounds one click as soon as the stream can and returns true, or returns false at once when
-    // no stream is open. Never blocks: any thread, any state of the server.
-    bool play();
-
-    // True while a stream is open.
-    bool open() const { return open_.load(); }
+    bool play() override;
+    bool open() const override { return open_.load(); }
 
   private:
     void run();

@@ -36,6 +36,6 @@ inline int listenAt(const std::string& path) {
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(listen(fd, 4), 0);
+    EXPECT_EQ(listen(fd, 64), 0); // (room for every look that is never accepted)
     return fd;
 }

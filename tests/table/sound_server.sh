@@ -17,7 +17,7 @@ export XDG_RUNTIME_DIR=$work HOME=$work XDG_CONFIG_HOME=$work/config XDG_STATE_H
 unset PULSE_SERVER PULSE_SINK DBUS_SESSION_BUS_ADDRESS PIPEWIRE_RUNTIME_DIR PIPEWIRE_REMOTE
 export PULSE_SOURCE=velmaro_null.monitor
 sound_server=${VELMARO_TEST_SERVER:-pulseaudio}
-server_pid=  # the process that speaks PulseAudio's protocol to the game
+server_pid=  # the process the game's stream goes to (PulseAudio, or PipeWire itself)
 server_pids=() # every process of the server, that one included
 recorder_pid=
 look_pid= # the watcher of the server's socket, while a server starts
@@ -99,7 +99,8 @@ LOOK
                         time.monotonic_ns())' >>"$work/clocks"
         fi
         PIPEWIRE_DEBUG=$debug pipewire 2>>"$work/pipewire.log" &
-        server_pids+=($!)
+        server_pid=$!
+        server_pids+=("$server_pid")
         # The session manager and the PulseAudio server are PipeWire's clients: they start
         # once its socket is there (WirePlumber does not wait for it).
         for _ in $(seq 100); do
@@ -121,8 +122,7 @@ pulse.cmd = [
 ]
 SINK
         pipewire-pulse 2>>"$work/pulse.log" &
-        server_pid=$!
-        server_pids+=("$server_pid")
+        server_pids+=($!)
         ;;
     *) fail "unknown sound server '$sound_server'" ;;
     esac

@@ -25,9 +25,13 @@ void put32(std::ofstream& out, std::uint32_t v) {
     put16(out, std::uint16_t(v >> 16));
 }
 
+// Three clicks that start together (a puck caught between a paddle and a wall in one tick)
+// still add up within full scale: the click's peak is a third of it.
+constexpr double peak = 32767.0 / 3;
+
 std::vector<std::int16_t> click() {
     const int n = int(rate * seconds);
-    std::vector<std::int16_t> samples(n);
+    std::vector<double> shape(n);
     std::uint32_t noise = 12345;
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / rate;
@@ -37,7 +41,15 @@ std::vector<std::int16_t> click() {
                             0.4 * std::sin(2 * std::numbers::pi * 3100 * t);
         const double attack = std::min(1.0, t / 0.0005);
         const double v = attack * std::exp(-t / 0.006) * body + 0.5 * hiss;
-        samples[i] = std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 0.7 * 32767));
+        shape[i] = v;
+    }
+    double loudest = 0;
+    for (const double v : shape) {
+        loudest = std::max(loudest, std::abs(v));
+    }
+    std::vector<std::int16_t> samples(n);
+    for (int i = 0; i < n; ++i) {
+        samples[i] = std::int16_t(std::trunc(shape[i] / loudest * peak));
     }
     return samples;
 }
