@@ -28,6 +28,8 @@ step() {
 # (marked <!nocheck>) and in debian/tests/control. Playing installs only the first.
 # shellcheck source=tools/lib/packages.sh
 source "$root/tools/lib/packages.sh"
+# shellcheck source=tools/lib/processes.sh
+source "$root/tools/lib/processes.sh"
 step installs
 ensure_project_packages "$root" "$mode"
 
@@ -61,14 +63,6 @@ sanitized=${VELMARO_SANITIZE_BUILD_DIR:-$build-asan}
 logs=$build/bootstrap-logs
 mkdir -p "$logs"
 behind_pid=
-# kill_tree PID: the process and everything it started.
-kill_tree() {
-    local c
-    for c in $(ps -o pid= --ppid "$1" 2>/dev/null); do
-        kill_tree "$c"
-    done
-    kill "$1" 2>/dev/null || true
-}
 trap '[ -z "$behind_pid" ] || kill_tree "$behind_pid"' EXIT
 # behind NAME COMMAND...: COMMAND in the background, idle class, its output in a log.
 behind() {

@@ -13,6 +13,8 @@ tree=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$tree"
 # shellcheck source=tools/lib/packages.sh
 source tools/lib/packages.sh
+# shellcheck source=tools/lib/processes.sh
+source tools/lib/processes.sh
 # shellcheck source=tools/ci/root.sh
 source tools/ci/root.sh
 
@@ -39,14 +41,6 @@ flock -n 9
 
 child=
 stage_name=
-# kill_tree PID: the process and everything it started (a root's namespaces end with their unshare).
-kill_tree() {
-    local c
-    for c in $(ps -o pid= --ppid "$1" 2>/dev/null); do
-        kill_tree "$c"
-    done
-    kill "$1" 2>/dev/null || true
-}
 cleanup() {
     local status=$?
     trap - EXIT INT TERM
