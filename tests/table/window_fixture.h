@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "../lib/goal_setup.h"
 #include "form1.h"
 #include "rink_view.h"
 
@@ -28,13 +29,3 @@ struct Window : ::testing::Test {
 
     Form1 form;
 };
-
-// The goal box while one is shown, else null.
-inline QMessageBox* openBox() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
-            return box;
-        }
-    }
-    return nullptr;
-}

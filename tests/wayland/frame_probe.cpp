@@ -52,15 +52,6 @@ class PaintCounter : public QObject {
     QWidget* window_;
 };
 
-QMessageBox* openBox() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-            return box;
-        }
-    }
-    return nullptr;
-}
-
 // Runs `then` once `ready` holds, polling every 10 ms; gives up (exit 1) after 10 s.
 void when(std::function<bool()> ready, std::function<void()> then, const char* what) {
     auto* poll = new QTimer(qApp);
