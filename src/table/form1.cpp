@@ -223,23 +223,20 @@ void Form1::Picture1_MouseMove(QPointF twips) {
 }
 
 void Form1::showScores() {
-    const auto show = [](QLabel* label, const std::string& caption) {
+    // Each label shows its caption; a screen reader hears whose score it is, and each new one as
+    // the label's name changes.
+    const auto show = [](QLabel* label, const std::string& caption, const QString& named) {
         const QString text = QString::fromStdString(caption);
         if (label->text() != text) {
             label->setText(text);
         }
+        const QString name = named.arg(text);
+        if (label->accessibleName() != name) {
+            label->setAccessibleName(name);
+        }
     };
-    show(Scorered, game_.controls.Scorered.Caption);
-    show(Scoreblue, game_.controls.Scoreblue.Caption);
-    // A screen reader hears whose score it is, and each new one as the name changes.
-    const QString red = tr("Red score %1").arg(Scorered->text());
-    const QString blue = tr("Blue score %1").arg(Scoreblue->text());
-    if (Scorered->accessibleName() != red) {
-        Scorered->setAccessibleName(red);
-    }
-    if (Scoreblue->accessibleName() != blue) {
-        Scoreblue->setAccessibleName(blue);
-    }
+    show(Scorered, game_.controls.Scorered.Caption, tr("Red score %1"));
+    show(Scoreblue, game_.controls.Scoreblue.Caption, tr("Blue score %1"));
     placeScores();
 }
 
