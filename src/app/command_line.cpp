@@ -114,15 +114,16 @@ std::string versionText() {
 
 int printAndClose(const std::string& text, std::FILE* out, std::FILE* err) {
     errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    const int writeError = errno;
-    const bool flushed = std::fflush(out) == 0;
-    const int flushError = errno;
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+    const int error = errno; // the write's or the flush's, before the close can change it
     const bool closed = std::fclose(out) == 0;
-    if (written && flushed && closed) {
+    if (written && closed) {
         return 0;
     }
-    const int error = writeError ? writeError : flushError ? flushError : errno;
-    std::fprintf(err, "velmaro: write error: %s\n", std::strerror(error ? error : EIO));
+    std::fprintf(err, "velmaro: write error: %s\n",
+                 std::strerror(error   ? error
+                               : errno ? errno
+                                       : EIO));
     return 1;
 }
