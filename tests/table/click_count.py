@@ -3,7 +3,7 @@
 """Matches the clicks recorded from a sink against the beeps a game logged.
 
   click_count.py CLICK.wav PROBE.log REC.raw REC.times FROM_NS TO_NS [LATENCIES]
-                 [--server-log PIPEWIRE.log CLOCKS]
+                 [--server-misses CYCLES]
   click_count.py --stale CLICK.wav REC.raw REC.times FROM_NS TO_NS
 
 Takes the beeps logged in [FROM_NS, TO_NS] (narrowed to where no beep outside is near an edge)
@@ -16,10 +16,10 @@ own: a triple contact is three clicks). Every click must be as long as the sound
 loud (louder where shared). No click may come from nowhere. Prints what it found; exits 1 on
 any mismatch. Writes the delay of each click that has a beep of its own, in ms, to LATENCIES
 when given (the first channel's).
-With --server-log (PipeWire): a mismatch within EARLY of a graph cycle that PipeWire itself logged
-as not finished in time (its node log at debug level; CLOCKS: lines of CLOCK_MONOTONIC_RAW and
-CLOCK_MONOTONIC read together, ns) is the server's miss, not the game's: printed as such, and
-not counted. Every other mismatch is.
+With --server-misses (PipeWire): a mismatch within EARLY of a graph cycle that PipeWire did not
+finish in time (CYCLES: one line each, its time on CLOCK_MONOTONIC in ns and the nodes that had
+not finished, as velmaro-cycle-watch writes them) is the server's miss, not the game's: printed as
+such, and not counted. Every other mismatch is.
 With --stale: between FROM_NS and TO_NS, where every beep was stale, nothing may have reached the
 sink but what a server may have held, or been playing, when it stopped (it plays when the server
 goes on; nothing can take it back): sound within one stretch of at most HELD plus one click,
@@ -150,37 +150,23 @@ def channel_name(c):
     return f"channel {c + 1} of {CHANNELS}: " if CHANNELS > 1 else ""
 
 
-def server_misses(log, clocks):
-    """The cycles PipeWire logged as not finished in time, as (CLOCK_MONOTONIC ns, the nodes it
-    named too slow). Its log is dated by CLOCK_MONOTONIC_RAW, in seconds modulo 100000."""
-    with open(clocks) as f:
-        raw, mono = (int(v) for v in f.readline().split())
-    period = 100000 * 10**9
+def server_misses(cycles):
+    """The cycles PipeWire did not finish in time, as (CLOCK_MONOTONIC ns, the nodes that had not
+    finished)."""
     misses = []
-    with open(log) as f:
+    with open(cycles) as f:
         for line in f:
-            if not line.startswith("[") or ("graph not finished" not in line and
-                                             "client too slow!" not in line):
-                continue
-            stamp = line[line.index("][") + 2:line.index("]", 4)]
-            seconds, micros = stamp.split(".")
-            logged = int(seconds) * 10**9 + int(micros) * 1000
-            # the raw time nearest to when the clocks were read, then the same on CLOCK_MONOTONIC
-            at = mono + (logged - raw % period + period // 2) % period - period // 2
-            if "graph not finished" in line:
-                misses.append((at, []))
-            elif misses:
-                named = line.split("()] (", 1)[1]  # after the logging function's name
-                misses[-1][1].append(named.split(") ", 1)[0])
+            at, *named = line.split()
+            misses.append((int(at), named))
     return misses
 
 
 def main(argv):
     server_log = None
-    if "--server-log" in argv:
-        k = argv.index("--server-log")
-        server_log = argv[k + 1:k + 3]
-        argv = argv[:k] + argv[k + 3:]
+    if "--server-misses" in argv:
+        k = argv.index("--server-misses")
+        server_log = argv[k + 1:k + 2]
+        argv = argv[:k] + argv[k + 2:]
     if len(argv) == 7 and argv[1] == "--stale":
         return stale_heard(argv[1:])
     if len(argv) not in (7, 8):
@@ -299,8 +285,8 @@ def main(argv):
         if not beeps:
             faults.append((None, None, "no beep to listen for"))
 
-        # A mismatch where PipeWire logged a cycle it did not finish in time, within the dating's
-        # reach of it (a cycle that played nothing of the nodes it named: exact zeros in the sink).
+        # A mismatch where PipeWire did not finish a cycle in time, within the dating's reach of
+        # it (a cycle that played nothing of the nodes it named: exact zeros in the sink).
         theirs = []
         for fault in list(faults):
             start, end, _ = fault
@@ -332,8 +318,8 @@ def main(argv):
         for _, _, fault in faults:
             print("  " + fault)
         for (_, _, fault), near in theirs:
-            print(f"  the server's miss, not the game's: {fault} (PipeWire logged a cycle not "
-                  f"finished at {', '.join(f'{at:.3f} s' for at, _ in near)}, too slow: "
+            print(f"  the server's miss, not the game's: {fault} (PipeWire did not finish a "
+                  f"cycle in time at {', '.join(f'{at:.3f} s' for at, _ in near)}, too slow: "
                   f"{', '.join(sorted({n for _, named in near for n in named})) or 'not named'})")
     return 1 if all_faults else 0
 

@@ -5,9 +5,10 @@
 # ($VELMARO_TEST_SERVER: pulseaudio, the default, or pipewire), each in its stock configuration
 # but for the sink (PulseAudio: a minimal one with the stock suspension of an idle output after
 # 5 s and the stock stand-in output while no other is left; WirePlumber suspends idle outputs
-# after 3 s), and PipeWire's node log at debug level (start_server). Sourced; expects $work (the
-# test's directory, emptied and made private here), $recorder (velmaro-sink-recorder) and, to
-# count clicks, $click (the sound) and $here (this directory). Whatever it starts is ended on
+# after 3 s), and on PipeWire a watch of its graph's cycles (start_server). Sourced; expects
+# $work (the test's directory, emptied and made private here), $recorder (velmaro-sink-recorder,
+# with velmaro-cycle-watch beside it) and, to count clicks, $click (the sound) and $here (this
+# directory). Whatever it starts is ended on
 # exit, however the test ends.
 # shellcheck disable=SC2154,SC2034 # set by the script that sources this, or read by it
 rm -rf "$work"
@@ -89,16 +90,7 @@ LOOK
         mkdir -p "$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d"
         echo 'bluez_monitor.properties["with-logind"] = false' \
             >"$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d/51-no-seat-watch.lua"
-        # Its node log at debug level, unless $quiet_server is set (the benchmarks, which
-        # measure the server's own work): each graph cycle it did not finish in time is logged
-        # (at most one every 2 s), dated, with the nodes that were too slow.
-        local debug=
-        if [ -z "${quiet_server:-}" ]; then
-            debug=2,pw.node:4
-            python3 -c 'import time; print(time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW),
-                        time.monotonic_ns())' >>"$work/clocks"
-        fi
-        PIPEWIRE_DEBUG=$debug pipewire 2>>"$work/pipewire.log" &
+        pipewire 2>>"$work/pipewire.log" &
         server_pid=$!
         server_pids+=("$server_pid")
         # The session manager and the PulseAudio server are PipeWire's clients: they start
@@ -123,6 +115,15 @@ pulse.cmd = [
 SINK
         pipewire-pulse 2>>"$work/pulse.log" &
         server_pids+=($!)
+        # Every graph cycle PipeWire does not finish in time, dated, with the nodes that were too
+        # slow, unless $quiet_server is set (the benchmarks, which measure the server's own
+        # work): the watch ends with the server. (Last of its processes: the tests take them by
+        # their place.)
+        if [ -z "${quiet_server:-}" ]; then
+            touch "$work/cycles"
+            "${recorder%/*}/velmaro-cycle-watch" "$work/cycles" 2>>"$work/pipewire.log" &
+            server_pids+=($!)
+        fi
         ;;
     *) fail "unknown sound server '$sound_server'" ;;
     esac
@@ -257,7 +258,7 @@ failed=()
 count() {
     echo "$1:"
     local server_log=()
-    [ -s "$work/clocks" ] && server_log=(--server-log "$work/pipewire.log" "$work/clocks")
+    [ -f "$work/cycles" ] && server_log=(--server-misses "$work/cycles")
     python3 "$here/click_count.py" "$click" "$work/probe.log" "$work/$2.raw" "$work/$2.times" \
         "$3" "$4" "${server_log[@]}" || failed+=("$1: the clicks heard are not the beeps sounded")
 }
