@@ -54,16 +54,22 @@ fi
 # The unit and desktop tiers; then the same again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, any report fatal (leaks of the system's own libraries are
 # suppressed: tests/sanitizers/lsan.supp); and the package tier once, on the normal build. The
-# window tests mostly wait on their windows, so the sanitizer build, and then the package tier,
-# run behind them in the idle scheduling class (chrt --idle): they get the processor only when no
-# test wants it. The sound tests run last, with nothing behind them: a click of theirs came out
-# cut short twice in two runs while a build ran behind, at nice 19 and in the idle class alike.
+# tests mostly wait on their windows and servers, so the sanitizer build and the package tier run
+# behind them in the idle scheduling class (chrt --idle): they get the processor only when no
+# test wants it. (A click the sound tests record cut short by a PipeWire cycle left unfinished,
+# which a loaded machine makes more of, is counted as the server's: tests/table/cycle_watch.cpp.)
 # What runs behind says how long it took, and its output comes in one piece after.
 sanitized=${VELMARO_SANITIZE_BUILD_DIR:-$build-asan}
 logs=$build/bootstrap-logs
 mkdir -p "$logs"
-behind_pid=
-trap '[ -z "$behind_pid" ] || kill_tree "$behind_pid"' EXIT
+declare -A behind_pids=()
+stop_behind() {
+    local pid
+    for pid in "${behind_pids[@]}"; do
+        kill_tree "$pid"
+    done
+}
+trap stop_behind EXIT
 # behind NAME COMMAND...: COMMAND in the background, idle class, its output in a log.
 behind() {
     local name=$1
@@ -75,17 +81,17 @@ behind() {
         echo "bootstrap: $name took $((SECONDS - start)) s, behind the tests" >>"$logs/$name.log"
         exit "$status"
     ) &
-    behind_pid=$!
-    behind_name=$name
+    behind_pids[$name]=$!
 }
-# collect: waits for what runs behind, shows its output, and fails if it failed.
+# collect NAME: waits for what runs behind under that name, shows its output, and fails if it
+# failed.
 collect() {
-    local status=0
-    wait "$behind_pid" || status=$?
-    behind_pid=
-    cat "$logs/$behind_name.log"
+    local name=$1 status=0
+    wait "${behind_pids[$name]}" || status=$?
+    unset "behind_pids[$name]"
+    cat "$logs/$name.log"
     ((status == 0)) || {
-        echo "bootstrap: $behind_name failed (status $status)" >&2
+        echo "bootstrap: $name failed (status $status)" >&2
         exit "$status"
     }
 }
@@ -98,21 +104,19 @@ sanitizer_build() {
     cmake --build "$sanitized" -j "$jobs"
 }
 
-step "tests but the sound's (the sanitizer build behind them)"
+step "tests, the sound's last (the sanitizer build and the package tier behind them)"
 behind "sanitizer build" sanitizer_build
+behind "package tier" ctest --test-dir "$build" --output-on-failure --label-regex '^package$'
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --label-regex '^(unit|desktop)$' \
     --label-exclude '^sound$'
+ctest --test-dir "$build" --output-on-failure --label-regex '^sound$'
 step "sanitizer build, the rest"
-collect
+collect "sanitizer build"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
-step "sanitizer tests but the sound's (the package tier behind them)"
-behind "package tier" ctest --test-dir "$build" --output-on-failure --label-regex '^package$'
+step "sanitizer tests, the sound's last (the package tier behind them)"
 ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" --label-regex '^(unit|desktop)$' \
     --label-exclude '^sound$'
-step "package tier, the rest"
-collect
-step "sound tests, nothing behind them"
-ctest --test-dir "$build" --output-on-failure --label-regex '^sound$'
-step "sanitizer sound tests"
 ctest --test-dir "$sanitized" --output-on-failure --label-regex '^sound$'
+step "package tier, the rest"
+collect "package tier"
 step end
