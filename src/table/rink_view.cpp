@@ -21,7 +21,7 @@ const QColor bluePaddle(0, 0, 255);
 constexpr double goalLineWidth = 10 * 15;
 constexpr double centreLineWidth = 1 * 15;
 // The keyboard focus frame round the rink's edge, in twips.
-constexpr double focusFrameWidth = 2 * 15;
+constexpr double focusFrameTwips = 2 * 15;
 
 } // namespace
 
@@ -117,7 +117,7 @@ void RinkView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), ice);
     if (hasFocus()) {
         // Under the markings and shapes, so that it never hides where they are.
-        drawFocusFrame(painter, rect(), focusFrameWidth * scale_.pixelsPerTwip(),
+        drawFocusFrame(painter, rect(), focusFrameTwips * scale_.pixelsPerTwip(),
                        palette().color(QPalette::Highlight));
     }
     // Lines are filled bands on the device pixel grid: a line N pixels wide is N full rows.
