@@ -36,10 +36,13 @@ ensure_project_packages "$root" "$mode"
 jobs=$(nproc)
 # Testing builds every tier's tests, requires every tool they use, and makes a warning an error.
 # Playing leaves those settings as the build has them (in a new one: no tests, warnings as
-# warnings), so that playing after testing builds nothing again.
+# warnings), so that playing after testing builds nothing again. Both test builds are unity builds
+# (several sources a compilation, Qt's headers read once for them, each target with its own
+# options): a third less compiling than one source at a time.
 options=()
 if [ "$mode" = test ]; then
-    options=(-DVELMARO_BUILD_TESTS=ON -DVELMARO_FULL_SUITE=ON -DVELMARO_WERROR=ON)
+    options=(-DVELMARO_BUILD_TESTS=ON -DVELMARO_FULL_SUITE=ON -DVELMARO_WERROR=ON
+        -DCMAKE_UNITY_BUILD=ON)
 elif [ ! -f "$build/CMakeCache.txt" ]; then
     options=(-DVELMARO_BUILD_TESTS=OFF)
 fi
@@ -99,7 +102,7 @@ sanitizer_build() {
     local sanitize="-fsanitize=address,undefined -fsanitize=float-divide-by-zero"
     sanitize+=" -fno-sanitize-recover=all -fno-omit-frame-pointer"
     cmake -S "$root" -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMARO_WERROR=ON \
-        -DVELMARO_BUILD_TESTS=ON -DVELMARO_FULL_SUITE=ON \
+        -DVELMARO_BUILD_TESTS=ON -DVELMARO_FULL_SUITE=ON -DCMAKE_UNITY_BUILD=ON \
         -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
     cmake --build "$sanitized" -j "$jobs"
 }

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the real game, left alone, into a null sink of a private sound server and matches every
 # click recorded against every beep the game logged, one for one: before the first goal box,
-# after it (left open 15 s, so that the server suspends its idle output and the first click after
-# it wakes it), and after the server was killed and started again. The recorder listens with long
-# buffers, so the sink runs at the game's own timing. Nothing may reach the game's stderr.
+# after it (left open 10 s, so that the server suspends its idle output, about 5 s after the last
+# click on either server, and the first click after it wakes it), and after the server was killed
+# and started again. The recorder listens with long buffers, so the sink runs at the game's own
+# timing. Nothing may reach the game's stderr.
 #   exact_clicks.sh PROBE RECORDER CLICK.wav WORKDIR
 set -euo pipefail
 probe=$1
@@ -17,7 +18,7 @@ source "$here/sound_server.sh"
 
 start_server
 start_recorder before
-"$probe" 60 15000 >"$work/probe.log" 2>"$work/probe.err" &
+"$probe" 60 10000 >"$work/probe.log" 2>"$work/probe.err" &
 probe_pid=$!
 opened=$(wait_audible 1 0 5)
 box=$(wait_event box 0 25)
