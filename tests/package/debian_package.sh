@@ -66,7 +66,7 @@ quietly source.log dpkg-source -b "velmaro-$upstream"
 # fresh root, the sources sit at the same path as here, and only what comes out is copied back.
 # The builds share one root: before each, apt-get build-dep installs what that build's profile
 # asks for, so that the first (nocheck) build has only what building the game needs, and the
-# second adds what its tests need.
+# second adds what its tests need; each build then runs without network or home.
 if why=$(root_unavailable); then
     echo "package: no fresh Debian root here ($why): building with this machine's packages"
     build_package() {
@@ -98,7 +98,10 @@ else
             echo "package: $(dpkg-query -W -f "\${db:Status-Abbrev}\n" | grep -c "^ii") packages" \
                 "installed in the build root"
             cd "$dir"
-            exec env "$@" DEB_BUILD_PROFILES="$profile" dpkg-buildpackage -us -uc -b
+            # As a buildd builds: no network (a network namespace of its own, with not even its
+            # loopback up), a home that does not exist, and no display or sound server.
+            exec unshare --net env HOME=/nonexistent/velmaro "$@" DEB_BUILD_PROFILES="$profile" \
+                dpkg-buildpackage -us -uc -b
         ' build "$dir" "$profile" "$builder_updated" "$@" >"$work/$log" 2>&1 || return 1
         builder_updated=1
         cp "$builder$(dirname "$dir")"/*.deb "$builder$(dirname "$dir")"/*.changes \
