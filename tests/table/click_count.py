@@ -162,10 +162,10 @@ def server_misses(cycles):
 
 
 def main(argv):
-    server_log = None
+    cycles = None
     if "--server-misses" in argv:
         k = argv.index("--server-misses")
-        server_log = argv[k + 1:k + 2]
+        cycles = argv[k + 1]
         argv = argv[:k] + argv[k + 2:]
     if len(argv) == 7 and argv[1] == "--stale":
         return stale_heard(argv[1:])
@@ -297,8 +297,8 @@ def main(argv):
         return heard, faults, theirs, latencies
 
     misses = []
-    if server_log:
-        misses = [((at - lo) / 1e9, named) for at, named in server_misses(*server_log)]
+    if cycles:
+        misses = [((at - lo) / 1e9, named) for at, named in server_misses(cycles)]
 
     channels, dated = recording(argv[3], argv[4], lo)
     all_faults = 0
@@ -307,7 +307,7 @@ def main(argv):
         all_faults += len(faults)
         print(f"{channel_name(c)}beeps {len(beeps)} in {len(groups)} groups, "
               f"clicks heard {len(heard)}, faults {len(faults)}" +
-              (f", the server's misses {len(theirs)}" if server_log else ""))
+              (f", the server's misses {len(theirs)}" if cycles else ""))
         if latencies:
             ordered = sorted(latencies)
             print(f"delay to the sink ms: median {ordered[len(ordered) // 2]:.1f} "

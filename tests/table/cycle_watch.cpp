@@ -39,6 +39,7 @@ struct Watch {
     spa_hook registryListener{};
     spa_hook profilerListener{};
     std::FILE* out = nullptr;
+    std::int64_t lastLate = -1; // the driver's time of the cycle last written
     int status = 0;
 };
 
@@ -77,7 +78,10 @@ void profiled(void* data, const spa_pod* pod) {
                 }
             }
         }
-        if (!late.empty()) {
+        // (the profiler may report an unfinished cycle twice: when the next one starts, and
+        // when it completes after all)
+        if (!late.empty() && nsec != w.lastLate) {
+            w.lastLate = nsec;
             std::fprintf(w.out, "%lld%s\n", static_cast<long long>(nsec), late.c_str());
             std::fflush(w.out);
         }

@@ -8,8 +8,7 @@
 # after 3 s), and on PipeWire a watch of its graph's cycles (start_server). Sourced; expects
 # $work (the test's directory, emptied and made private here), $recorder (velmaro-sink-recorder,
 # with velmaro-cycle-watch beside it) and, to count clicks, $click (the sound) and $here (this
-# directory). Whatever it starts is ended on
-# exit, however the test ends.
+# directory). Whatever it starts is ended on exit, however the test ends.
 # shellcheck disable=SC2154,SC2034 # set by the script that sources this, or read by it
 rm -rf "$work"
 mkdir -p "$work"
@@ -257,10 +256,10 @@ settled() {
 failed=()
 count() {
     echo "$1:"
-    local server_log=()
-    [ -f "$work/cycles" ] && server_log=(--server-misses "$work/cycles")
+    local misses=()
+    [ -f "$work/cycles" ] && misses=(--server-misses "$work/cycles")
     python3 "$here/click_count.py" "$click" "$work/probe.log" "$work/$2.raw" "$work/$2.times" \
-        "$3" "$4" "${server_log[@]}" || failed+=("$1: the clicks heard are not the beeps sounded")
+        "$3" "$4" "${misses[@]}" || failed+=("$1: the clicks heard are not the beeps sounded")
 }
 
 # check_quiet: nothing but the offscreen platform's own remark about size hints (no part of the
